@@ -1,0 +1,37 @@
+# Common settings for every target of the project's own code.
+set(ZUMBLY_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
+
+function(zumbly_target_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ZUMBLY_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_include_directories(${target} PUBLIC ${ZUMBLY_SOURCE_ROOT})
+endfunction()
+
+if(ZUMBLY_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# zumbly_library(NAME SOURCES... [LINKS libs...])
+function(zumbly_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  zumbly_target_options(${name})
+  if(ARG_LINKS)
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  endif()
+endfunction()
+
+# zumbly_test(NAME SOURCES... [LINKS libs...]): one GoogleTest binary, its cases registered with CTest.
+function(zumbly_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  zumbly_target_options(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    ZUMBLY_SHARED_DIR="${ZUMBLY_SOURCE_ROOT}/../shared"
+    ZUMBLY_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,67 @@
+#include "platform/Screen.h"
+
+#include <algorithm>
+#include <memory>
+
+PaletteScreen::PaletteScreen(int width, int height)
+    : m_width(width), m_height(height), m_pixels(static_cast<std::size_t>(width) * height, 0) {}
+
+void PaletteScreen::SetHardwareEntries(int first, std::span<const PALETTEENTRY> entries) {
+  bool changed = false;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const int index = first + static_cast<int>(i);
+    if (index < 0 || index > 255) continue;
+    const PALETTEENTRY e{entries[i].peRed, entries[i].peGreen, entries[i].peBlue, 0};
+    if (!(m_palette[index] == e)) {
+      m_palette[index] = e;
+      changed = true;
+    }
+  }
+  if (changed) {
+    m_paletteChanged = true;
+    ++m_generation;
+  }
+}
+
+void PaletteScreen::MarkDirty(const RECT& r) {
+  RECT c{std::max<std::int16_t>(r.left, 0), std::max<std::int16_t>(r.top, 0),
+         static_cast<std::int16_t>(std::min<int>(r.right, m_width)),
+         static_cast<std::int16_t>(std::min<int>(r.bottom, m_height))};
+  if (c.right <= c.left || c.bottom <= c.top) return;
+  m_dirty.push_back(c);
+  ++m_generation;
+}
+
+void PaletteScreen::MarkAllDirty() {
+  m_paletteChanged = true;
+  ++m_generation;
+}
+
+std::vector<RECT> PaletteScreen::TakeDirty() {
+  std::vector<RECT> out;
+  if (m_paletteChanged) {
+    out.push_back(RECT{0, 0, static_cast<std::int16_t>(m_width), static_cast<std::int16_t>(m_height)});
+    m_dirty.clear();
+    m_paletteChanged = false;
+  } else {
+    out.swap(m_dirty);
+  }
+  return out;
+}
+
+namespace {
+std::unique_ptr<PaletteScreen>& ScreenSlot() {
+  static std::unique_ptr<PaletteScreen> screen;
+  return screen;
+}
+}  // namespace
+
+PaletteScreen& TheScreen() {
+  auto& slot = ScreenSlot();
+  if (!slot) slot = std::make_unique<PaletteScreen>(1024, 768);
+  return *slot;
+}
+
+void InstallScreen(int width, int height) { ScreenSlot() = std::make_unique<PaletteScreen>(width, height); }
+
+bool HasScreen() { return ScreenSlot() != nullptr; }
