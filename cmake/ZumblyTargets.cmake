@@ -1,5 +1,7 @@
 # Common settings for every target of the project's own code.
 set(ZUMBLY_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
+# The shared reference material (test corpora) normally sits beside the checkout.
+set(ZUMBLY_SHARED_DIR "${CMAKE_SOURCE_DIR}/../shared" CACHE PATH "Folder with the shared test corpora")
 
 function(zumbly_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -31,7 +33,7 @@ function(zumbly_test name)
   zumbly_target_options(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
-    ZUMBLY_SHARED_DIR="${ZUMBLY_SOURCE_ROOT}/../shared"
+    ZUMBLY_SHARED_DIR="${ZUMBLY_SHARED_DIR}"
     ZUMBLY_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
