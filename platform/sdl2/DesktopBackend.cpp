@@ -9,9 +9,11 @@
 #include "platform/sdl2/SdlBackend.h"
 
 std::unique_ptr<Backend> CreateDesktopBackend(std::string& error) {
-  // Measured without a GPU: the default accelerated framebuffer goes through
-  // software OpenGL and costs 30 to 50 times the plain window surface. The
-  // user's own setting of the hint still wins.
+  // Measured on Xvfb without a GPU (bench/PresentPathBench.cpp), a whole
+  // 1024 x 768 present: plain window surface 0.34 ms, accelerated
+  // framebuffer (software OpenGL) 3.5 ms, streaming texture 0.51 ms with the
+  // software renderer and 2.5 ms with OpenGL. So the plain surface. A hint
+  // set in the environment still wins.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The desktop's blanking is held off only while the saver runs, not for as long as SDL is up.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -42,3 +44,7 @@ std::unique_ptr<Backend> CreateDesktopBackend(std::string& error) {
   InstallScreen(primary.w / scale, primary.h / scale);
   return std::make_unique<SdlBackend>(primary, scale);
 }
+
+// SDL's session-bus connection stays in libdbus's process-wide cache after
+// SDL_Quit; the leak checker of sanitized builds is told so, nothing else.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
