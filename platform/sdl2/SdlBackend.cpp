@@ -100,9 +100,11 @@ void SdlBackend::Translate(const SDL_Event& e) {
 }
 
 // Focus moving from one of our windows to another arrives as a loss and a
-// gain; only a loss with no gain of ours behind it is another application's.
+// gain, in either order (SDL reports X focus changes late, window by
+// window); only a loss with no window of ours focused and no gain of ours
+// queued behind it is another application's.
 bool SdlBackend::FocusComingBack() const {
-  if (SDL_Window* focus = SDL_GetKeyboardFocus(); focus && m_display->Owns(SDL_GetWindowID(focus))) return true;
+  if (m_display->AnyFocused()) return true;
   SDL_Event queued[64];
   const int n = SDL_PeepEvents(queued, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
   return std::any_of(queued, queued + std::max(n, 0), [this](const SDL_Event& q) {

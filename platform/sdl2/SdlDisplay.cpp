@@ -62,6 +62,11 @@ const SdlDisplay::Shown* SdlDisplay::FindId(Uint32 windowId) const {
 
 bool SdlDisplay::Owns(Uint32 windowId) const { return FindId(windowId) != nullptr; }
 
+bool SdlDisplay::AnyFocused() const {
+  return std::any_of(m_shown.begin(), m_shown.end(),
+                     [](const Shown& s) { return (SDL_GetWindowFlags(s.window.get()) & SDL_WINDOW_INPUT_FOCUS) != 0; });
+}
+
 SDL_Window* SdlDisplay::FullScreenWindow() const {
   for (const Shown& s : m_shown)
     if (s.fullScreen && s.hwnd) return s.window.get();

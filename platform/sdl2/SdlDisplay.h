@@ -33,6 +33,8 @@ class SdlDisplay {
   void Exposed(Uint32 windowId);
 
   bool Owns(Uint32 windowId) const;
+  // Whether one of our windows has the keyboard focus now.
+  bool AnyFocused() const;
   // Screen coordinates of a pointer position inside one of our windows.
   std::optional<POINT> ToScreen(Uint32 windowId, int x, int y) const;
   // The run-mode window, or null.

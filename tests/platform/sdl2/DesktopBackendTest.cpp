@@ -299,6 +299,47 @@ TEST_F(DesktopBackendTest, PointerMovesAndButtonsArriveWithTheirPositions) {
   }
 }
 
+// Configure mode: every dialog is a desktop window of its own. Focus moving
+// between them is no loss of activation; focus moving away from them is.
+TEST_F(DesktopBackendTest, OnlyFocusLeavingAllOurWindowsDeactivates) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  auto dialog = [](std::uintptr_t id, const char* title, RECT rect) {
+    TopLevelWindowInfo info;
+    info.hwnd = reinterpret_cast<HWND>(id);
+    info.title = title;
+    info.rect = rect;
+    info.visible = true;
+    return info;
+  };
+  backend().TopLevelWindowsChanged({dialog(0x21, "Zumbly second", RECT{400, 300, 600, 400}),
+                                    dialog(0x20, kTitle, RECT{100, 100, 400, 300})});
+  WaitForWindow("300x200");
+  auto windowId = [&](const std::string& title) {
+    const std::string out = Run("xwininfo -name '" + title + "'");
+    const auto at = out.find("Window id: ");
+    return at == std::string::npos ? std::string() : out.substr(at + 11, out.find(' ', at + 11) - at - 11);
+  };
+  const std::string first = windowId(kTitle), second = windowId("Zumbly second");
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+
+  Run("xdotool windowfocus --sync " + first);
+  EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::AppActivated) != nullptr; }));
+  m_events.clear();
+  Run("xdotool windowfocus --sync " + second);
+  Run("xdotool windowfocus --sync " + first);
+  // The server reports in order: once this key arrives, so have the focus moves before it.
+  Run("xdotool key z");
+  EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::KeyUp) != nullptr; }));
+  EXPECT_EQ(Find(InputEvent::Kind::AppDeactivated), nullptr);
+
+  // Another client's window takes the focus.
+  const std::string root = Run("xwininfo -root | sed -n 's/.*Window id: \\([^ ]*\\).*/\\1/p'");
+  Run("xdotool windowfocus --sync " + root);
+  EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::AppDeactivated) != nullptr; }));
+}
+
 TEST_F(DesktopBackendTest, WaveImagePlaysOnTheAudioDevice) {
   const std::string file = std::string(ZUMBLY_BINARY_DIR) + "/disk-audio-" + std::to_string(getpid()) + ".raw";
   std::remove(file.c_str());
