@@ -34,8 +34,8 @@ struct BitmapObject {
   std::vector<RGBQUAD> colors;  // DIB sections only
   HDC selectedInto = nullptr;
 
-  // Colour table -> hardware index, rebuilt when the hardware palette differs from the one it was made for.
-  std::array<PALETTEENTRY, 256> translatedFor{};
+  // Colour table -> hardware index, rebuilt when the hardware palette changes (PaletteSerial of the screen).
+  std::uint64_t translatedFor = 0;
   std::array<std::uint8_t, 256> translation{};
   bool translationValid = false;
   bool translationIsIdentity = false;

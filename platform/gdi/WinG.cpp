@@ -66,9 +66,10 @@ struct Target {
 // A DIB section's colours as hardware indices: the identity when its table equals the
 // hardware palette (an identity palette realised), the nearest hardware colours otherwise.
 void UpdateTranslation(BitmapObject& source) {
-  const auto& hardware = TheScreen().HardwarePalette();
-  if (source.translationValid && source.translatedFor == hardware) return;
-  source.translatedFor = hardware;
+  const PaletteScreen& screen = TheScreen();
+  if (source.translationValid && source.translatedFor == screen.PaletteSerial()) return;
+  const auto& hardware = screen.HardwarePalette();
+  source.translatedFor = screen.PaletteSerial();
   source.translationIsIdentity = true;
   for (std::size_t i = 0; i < 256; ++i) {
     std::uint8_t index = static_cast<std::uint8_t>(i);

@@ -9,7 +9,7 @@
 #include "platform/sdl2/SdlBackend.h"
 
 std::unique_ptr<Backend> CreateDesktopBackend(std::string& error) {
-  // Measured on Xvfb without a GPU (bench/PresentPathBench.cpp), a whole
+  // Measured on Xvfb without a GPU (bench/SdlPresentPathBench.cpp), a whole
   // 1024 x 768 present: plain window surface 0.34 ms, accelerated
   // framebuffer (software OpenGL) 3.5 ms, streaming texture 0.51 ms with the
   // software renderer and 2.5 ms with OpenGL. So the plain surface. A hint

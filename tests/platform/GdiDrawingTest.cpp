@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/Afx.h"
 #include "platform/Gdi.h"
 #include "platform/Screen.h"
@@ -54,6 +56,7 @@ struct PatBltCase {
   DWORD rop;
   BOOL result;
   int expected;  // index at the client's first pixel
+  friend void PrintTo(const PatBltCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class PatBltRops : public WindowOnScreen, public ::testing::WithParamInterface<PatBltCase> {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 
 #include "platform/Afx.h"
 #include "platform/Gdi.h"
@@ -13,6 +14,7 @@ struct NearestCase {
   const char* what;
   COLORREF color;
   UINT expected;
+  friend void PrintTo(const NearestCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class NearestIndex : public ::testing::TestWithParam<NearestCase> {};

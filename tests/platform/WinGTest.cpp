@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "platform/Gdi.h"
@@ -73,6 +74,7 @@ TEST(WinGFormat, RecommendsTopDown8BitRows) {
 struct BadHeader {
   const char* what;
   void (*spoil)(BITMAPINFOHEADER&);
+  friend void PrintTo(const BadHeader& c, std::ostream* os) { *os << c.what; }
 };
 
 class WinGCreateBitmapRefuses : public ::testing::TestWithParam<BadHeader> {};
