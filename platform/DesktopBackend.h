@@ -1,5 +1,4 @@
-// The backend of a real desktop session (implemented with SDL2 in
-// platform/sdl2/). Null, with the reason in `error`, when there is no display.
+// The backend that shows the program on the user's desktop.
 #pragma once
 
 #include <memory>
@@ -7,4 +6,6 @@
 
 #include "platform/Backend.h"
 
+// Opens the display and installs the platform screen at the desktop's size.
+// Returns null, with a one-line reason in `error`, when no display can be opened.
 std::unique_ptr<Backend> CreateDesktopBackend(std::string& error);
