@@ -11,6 +11,7 @@
 #include "platform/Rand.h"
 #include "platform/Resources.h"
 #include "platform/SystemServices.h"
+#include "platform/Wave.h"
 #include "platform/WinApp.h"
 #include "platform/WindowClass.h"
 #include "res/ResourceIds.h"
@@ -118,7 +119,10 @@ BOOL CMainFrame::LoadSound(int resourceId, HRSRC& hrsrc, HGLOBAL& hSound, void*&
   hrsrc = FindResource(nullptr, resourceId, "sound");
   hSound = hrsrc ? LoadResource(nullptr, hrsrc) : nullptr;
   pSound = hSound ? LockResource(hSound) : nullptr;
-  if (!pSound) {
+  // The player gets the data unchanged; it must be a whole RIFF WAVE image.
+  const DWORD size = hrsrc ? SizeofResource(nullptr, hrsrc) : 0;
+  const auto image = pSound ? WaveImageAt(pSound, size) : std::nullopt;
+  if (!image || !ParseWave(*image)) {
     Fail("sound resource " + std::to_string(resourceId) + " could not be loaded");
     return FALSE;
   }
