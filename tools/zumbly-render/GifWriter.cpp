@@ -1,7 +1,10 @@
 #include "tools/zumbly-render/GifWriter.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <bitset>
 #include <cstring>
@@ -47,9 +50,16 @@ bool GifWriter::Fail(std::string* error, const std::string& what) {
 
 bool GifWriter::Open(const std::string& path, int width, int height, std::string* error) {
   if (width > 65535 || height > 65535) return Fail(error, "a GIF cannot be larger than 65535 pixels across");
+  // Opened here so that the file gets the usual permissions (0666 less the umask).
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *error = "cannot create " + path + ": " + std::strerror(errno);
+    return false;
+  }
   int code = 0;
-  m_gif = EGifOpenFileName(path.c_str(), false, &code);
+  m_gif = EGifOpenFileHandle(fd, &code);
   if (!m_gif) {
+    ::close(fd);
     *error = "cannot create " + path + ": " + (GifErrorString(code) ? GifErrorString(code) : "unknown error");
     return false;
   }
