@@ -54,5 +54,8 @@ class WindowGeometry {
   virtual bool ClientSize(HWND window, SIZE& size) const = 0;
   // Screen rectangles where the client area is visible (not covered by windows above it).
   virtual std::vector<RECT> VisibleClientRects(HWND window) const = 0;
+  // Changes whenever any window moves, resizes, shows, hides or changes its z-order, so that
+  // device contexts may keep what they queried; 0 means unknown: query on every drawing call.
+  virtual std::uint64_t Generation() const { return 0; }
 };
 void SetWindowGeometry(const WindowGeometry* geometry);

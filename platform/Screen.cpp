@@ -3,8 +3,19 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/Gdi.h"
+
+namespace {
+std::uint64_t g_lastPaletteSerial = 0;
+}  // namespace
+
 PaletteScreen::PaletteScreen(int width, int height)
-    : m_width(width), m_height(height), m_pixels(static_cast<std::size_t>(width) * height, 0) {}
+    : m_width(width), m_height(height), m_pixels(static_cast<std::size_t>(width) * height, 0) {
+  // The display starts with its static colours in place; the free entries are black until a palette is realised.
+  SetHardwareEntries(0, std::span<const PALETTEENTRY>(kStaticColors, 10));
+  SetHardwareEntries(246, std::span<const PALETTEENTRY>(kStaticColors + 10, 10));
+  m_paletteSerial = ++g_lastPaletteSerial;
+}
 
 void PaletteScreen::SetHardwareEntries(int first, std::span<const PALETTEENTRY> entries) {
   bool changed = false;
@@ -20,6 +31,7 @@ void PaletteScreen::SetHardwareEntries(int first, std::span<const PALETTEENTRY> 
   if (changed) {
     m_paletteChanged = true;
     ++m_generation;
+    m_paletteSerial = ++g_lastPaletteSerial;
   }
 }
 

@@ -32,6 +32,8 @@ class PaletteScreen {
   void MarkDirty(const RECT& r);
   void MarkAllDirty();
   bool PaletteChanged() const { return m_paletteChanged; }
+  // Changes whenever the hardware palette does; no two screens of the process share a value.
+  std::uint64_t PaletteSerial() const { return m_paletteSerial; }
   // Hands the dirty rectangles to the caller and forgets them.
   std::vector<RECT> TakeDirty();
   bool HasDirty() const { return !m_dirty.empty() || m_paletteChanged; }
@@ -47,6 +49,7 @@ class PaletteScreen {
   std::vector<RECT> m_dirty;
   bool m_paletteChanged = true;
   std::uint64_t m_generation = 0;
+  std::uint64_t m_paletteSerial = 0;
 };
 
 // The screen of the running backend. Set up by the backend before any window exists.

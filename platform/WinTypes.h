@@ -273,6 +273,7 @@ inline constexpr DWORD BLACKNESS = 0x00000042;
 inline constexpr int WHITE_BRUSH = 0;
 inline constexpr int LTGRAY_BRUSH = 1;
 inline constexpr int GRAY_BRUSH = 2;
+inline constexpr int DKGRAY_BRUSH = 3;
 inline constexpr int BLACK_BRUSH = 4;
 inline constexpr int NULL_BRUSH = 5;
 inline constexpr int DEFAULT_PALETTE = 15;
@@ -313,6 +314,11 @@ constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
 constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
 constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
 constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+// Colours that name an entry of the DC's logical palette, or ask for its nearest entry.
+constexpr COLORREF PALETTEINDEX(WORD index) { return 0x01000000u | index; }
+constexpr COLORREF PALETTERGB(BYTE r, BYTE g, BYTE b) { return 0x02000000u | RGB(r, g, b); }
+inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
+inline constexpr UINT GDI_ERROR = 0xFFFFFFFFu;
 
 struct PAINTSTRUCT {
   HDC hdc = nullptr;

@@ -1,0 +1,28 @@
+#include "app/Settings.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace settings {
+
+int MaxStarSpeed(int type) {
+  switch (type) {
+    case kTypeFast: return 25;
+    case kTypeFastest: return 55;
+    default: return 10;  // kTypeNormal, and any id the dialog never stores
+  }
+}
+
+int CharacterCount(int numBalls) {
+  switch (numBalls) {
+    case kNumBalls16: return 16;
+    case kNumBalls32: return 32;
+    default: return 8;  // kNumBalls8, and any id the dialog never stores
+  }
+}
+
+int StarCount(int numStars) { return std::clamp(numStars, 0, kMaxStars); }
+
+UINT FramePeriod(int aDelay) { return static_cast<std::uint16_t>(aDelay + 1); }
+
+}  // namespace settings

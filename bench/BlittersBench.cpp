@@ -1,0 +1,257 @@
+// The row loops side by side on the same pictures: the plain loops, ours,
+// memcpy of the same rectangle, and SDL2's colour-key blit with and without
+// RLE acceleration; and a whole frame step on a 1024 x 768 surface.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "gfx/Blitters.h"
+
+namespace {
+
+struct Picture {
+  BITMAPINFOHEADER header{};
+  std::vector<BYTE> bits;
+  Picture(int w, int h, bool topDown) {
+    header.biSize = 40;
+    header.biWidth = w;
+    header.biHeight = topDown ? -h : h;
+    header.biPlanes = 1;
+    header.biBitCount = 8;
+    bits.assign(static_cast<std::size_t>((w + 3) & ~3) * h, 0);
+  }
+  int W() const { return header.biWidth; }
+  int H() const { return std::abs(header.biHeight); }
+  int Pitch() const { return (W() + 3) & ~3; }
+  BYTE& At(int x, int y) { return bits[static_cast<std::size_t>(header.biHeight < 0 ? y : H() - 1 - y) * Pitch() + x]; }
+};
+
+// A soft creature: a body blob with a wobbly outline and a head, on a transparent surround.
+Picture Creature() {
+  Picture p(89, 159, false);
+  std::mt19937 rng(5);
+  for (int y = 0; y < 159; ++y)
+    for (int x = 0; x < 89; ++x) {
+      const double bx = (x - 44) / 40.0, by = (y - 100) / 56.0;
+      const double hx = (x - 44) / 28.0, hy = (y - 32) / 28.0;
+      const double wobble = 0.08 * std::sin(y * 0.3) + 0.05 * std::sin(x * 0.5);
+      const bool inside = bx * bx + by * by < 1.0 + wobble || hx * hx + hy * hy < 1.0 + wobble;
+      p.At(x, y) = inside ? static_cast<BYTE>(10 + rng() % 200) : 0;
+    }
+  return p;
+}
+
+// A four-pointed star.
+Picture BurstStar() {
+  Picture p(21, 20, false);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 21; ++x) {
+      const int dx = std::abs(x - 10), dy = std::abs(y - 10);
+      p.At(x, y) = (dx * dy < 6 && dx + dy < 11) ? static_cast<BYTE>(200 + dx + dy) : 0;
+    }
+  return p;
+}
+
+// Shaded lettering on black: strokes with gaps between them.
+Picture Banner() {
+  Picture p(131, 69, false);
+  for (int y = 0; y < 69; ++y)
+    for (int x = 0; x < 131; ++x) {
+      const bool stroke = (y > 12 && y < 56) && ((x % 22) < 6 || (y % 22) < 5) && x > 4 && x < 126;
+      p.At(x, y) = stroke ? static_cast<BYTE>(20 + (x + y) % 40) : 0;
+    }
+  return p;
+}
+
+Picture Surface(bool topDown) {
+  Picture p(1024, 768, topDown);
+  for (std::size_t i = 0; i < p.bits.size(); ++i) p.bits[i] = static_cast<BYTE>(i * 7 % 251);
+  return p;
+}
+
+enum class Way { Plain, Fast, Memcpy, Sdl, SdlRle };
+
+SDL_Surface* ToSdl(Picture& p, SDL_Palette* palette) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.bits.data(), p.W(), p.H(), 8, p.Pitch(),
+                                                      SDL_PIXELFORMAT_INDEX8);
+  SDL_SetSurfacePalette(s, palette);
+  return s;
+}
+
+SDL_Palette* GreyPalette() {
+  static SDL_Palette* palette = [] {
+    SDL_Palette* pal = SDL_AllocPalette(256);
+    SDL_Color colors[256];
+    for (int i = 0; i < 256; ++i) colors[i] = SDL_Color{static_cast<Uint8>(i), static_cast<Uint8>(i), static_cast<Uint8>(255 - i), 255};
+    SDL_SetPaletteColors(pal, colors, 0, 256);
+    return pal;
+  }();
+  return palette;
+}
+
+// SDL surfaces are top-down; both sides are made top-down there so that SDL copies the same bytes.
+void CopyBench(benchmark::State& state, Picture src, Way way, bool transparent) {
+  Picture dst = Surface(way == Way::Sdl || way == Way::SdlRle);
+  if (way == Way::Sdl || way == Way::SdlRle) {
+    Picture top(src.W(), src.H(), true);
+    for (int y = 0; y < src.H(); ++y)
+      for (int x = 0; x < src.W(); ++x) top.At(x, y) = src.At(x, y);
+    src = top;
+  }
+  const int x0 = 100, y0 = 100;
+  if (way == Way::Sdl || way == Way::SdlRle) {
+    SDL_Surface* s = ToSdl(src, GreyPalette());
+    SDL_Surface* d = ToSdl(dst, GreyPalette());
+    if (transparent) SDL_SetColorKey(s, SDL_TRUE, 0);
+    SDL_SetSurfaceRLE(s, way == Way::SdlRle ? 1 : 0);
+    SDL_Rect r{x0, y0, src.W(), src.H()};
+    SDL_BlitSurface(s, nullptr, d, &r);  // encodes the RLE form once
+    for (auto _ : state) {
+      r = SDL_Rect{x0, y0, src.W(), src.H()};
+      SDL_BlitSurface(s, nullptr, d, &r);
+      benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(s);
+    SDL_FreeSurface(d);
+  } else {
+    for (auto _ : state) {
+      switch (way) {
+        case Way::Plain:
+        case Way::Fast: {
+          const RowLoops& loops = way == Way::Plain ? PlainRowLoops() : FastRowLoops();
+          if (transparent)
+            CopyDibRectTransparent(loops, &dst.header, dst.bits.data(), x0, y0, &src.header, src.bits.data(), 0, 0,
+                                   static_cast<std::int16_t>(src.W()), static_cast<std::int16_t>(src.H()), 0);
+          else
+            CopyDibRect(loops, &dst.header, dst.bits.data(), x0 % src.W(), y0 % src.H(), &src.header, src.bits.data(),
+                        0, 0, static_cast<std::int16_t>(src.W()), static_cast<std::int16_t>(src.H()));
+          break;
+        }
+        default: {
+          const int xd = transparent ? x0 : x0 % src.W(), yd = transparent ? y0 : y0 % src.H();
+          const int w = std::min(src.W(), dst.W() - xd), h = std::min(src.H(), dst.H() - yd);
+          for (int y = 0; y < h; ++y) std::memcpy(&dst.At(xd, yd + y), &src.At(0, y), static_cast<std::size_t>(w));
+        }
+      }
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * src.W() * src.H());
+}
+
+void RegisterCopies() {
+  struct Named {
+    const char* name;
+    Picture (*make)();
+  } pictures[] = {{"char", Creature}, {"burst", BurstStar}, {"banner", Banner}};
+  const std::pair<const char*, Way> ways[] = {
+      {"plain", Way::Plain}, {"fast", Way::Fast}, {"memcpy", Way::Memcpy}, {"sdl", Way::Sdl}, {"sdl_rle", Way::SdlRle}};
+  for (const Named& p : pictures)
+    for (auto [wayName, way] : ways)
+      benchmark::RegisterBenchmark((std::string("BM_TransparentCopy/") + p.name + "/" + wayName).c_str(),
+                                   [make = p.make, way = way](benchmark::State& s) { CopyBench(s, make(), way, true); });
+  for (auto [wayName, way] : ways) {
+    if (way == Way::SdlRle) continue;
+    benchmark::RegisterBenchmark((std::string("BM_OpaqueCopy/full/") + wayName).c_str(), [way = way](benchmark::State& s) {
+      CopyBench(s, Surface(false), way, false);
+    });
+  }
+}
+
+// One frame step: every sprite erases its previous rectangle from the snapshot, then draws.
+struct Scene {
+  Picture surface = Surface(true);
+  Picture snapshot = Surface(false);
+  Picture creature = Creature();
+  Picture burst = BurstStar();
+  Picture banner = Banner();
+  Picture dot{1, 1, false};
+  struct Sprite {
+    Picture* picture;
+    int x, y, dx, dy;
+    int px, py;
+  };
+  std::vector<Sprite> sprites;
+  Scene() {
+    dot.At(0, 0) = 255;
+    std::mt19937 rng(11);
+    auto add = [&](Picture* p, int count) {
+      for (int i = 0; i < count; ++i) {
+        const int x = static_cast<int>(rng() % 1024) - p->W() / 2, y = static_cast<int>(rng() % 768) - p->H() / 2;
+        sprites.push_back({p, x, y, static_cast<int>(rng() % 9) - 4, static_cast<int>(rng() % 9) - 4, x, y});
+      }
+    };
+    add(&burst, 16);
+    add(&creature, 32);
+    add(&dot, 90);
+    add(&banner, 1);
+  }
+  void Step(const RowLoops& loops) {
+    for (Sprite& s : sprites) {
+      s.px = s.x;
+      s.py = s.y;
+      s.x += s.dx;
+      s.y += s.dy;
+      if (s.x < -s.picture->W() || s.x > 1024) s.dx = -s.dx;
+      if (s.y < -s.picture->H() || s.y > 768) s.dy = -s.dy;
+    }
+    for (const Sprite& s : sprites)
+      CopyDibRect(loops, &surface.header, surface.bits.data(), s.px, s.py, &snapshot.header, snapshot.bits.data(),
+                  s.px, s.py, static_cast<std::int16_t>(s.picture->W()), static_cast<std::int16_t>(s.picture->H()));
+    for (const Sprite& s : sprites)
+      CopyDibRectTransparent(loops, &surface.header, surface.bits.data(), s.x, s.y, &s.picture->header,
+                             s.picture->bits.data(), 0, 0, static_cast<std::int16_t>(s.picture->W()),
+                             static_cast<std::int16_t>(s.picture->H()), 0);
+  }
+};
+
+// Larger than the last-level cache: walking it between steps leaves the scene's pictures cold.
+void EvictCaches() {
+  static std::vector<BYTE> big(96u << 20, 1);
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < big.size(); i += 64) sum += big[i]++;
+  benchmark::DoNotOptimize(sum);
+}
+
+void FrameStep(benchmark::State& state, bool fast, bool cold) {
+  Scene scene;
+  const RowLoops& loops = fast ? FastRowLoops() : PlainRowLoops();
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      EvictCaches();
+      state.ResumeTiming();
+    }
+    scene.Step(loops);
+    benchmark::ClobberMemory();
+  }
+}
+
+void RegisterFrameSteps() {
+  for (bool cold : {true, false}) {
+    const std::string prefix = std::string("BM_FrameStep/") + (cold ? "cold/" : "hot/");
+    benchmark::RegisterBenchmark((prefix + "transparent_opaque_plain").c_str(),
+                                 [cold](benchmark::State& s) { FrameStep(s, false, cold); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((prefix + "transparent_opaque_fast").c_str(),
+                                 [cold](benchmark::State& s) { FrameStep(s, true, cold); })
+        ->Unit(benchmark::kMicrosecond);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterCopies();
+  RegisterFrameSteps();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::printf("fast row loops: %s\n", FastRowLoops().name);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,67 @@
+// Clipped copies between 8-bit DIBs, opaque and with a transparent index.
+// Each call clips once and hands the rows to a row loop. The plain loops
+// are the definition; the fast loops give byte-identical results and are
+// picked for the processor at the first call.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/WinTypes.h"
+
+using CopyRowsOpaqueFn = void (*)(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
+                                  std::int32_t nWidth, std::int32_t nHeight);
+using CopyRowsTransparentFn = void (*)(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc,
+                                       std::ptrdiff_t srcStep, std::int32_t nWidth, std::int32_t nHeight,
+                                       BYTE nTransparent);
+
+// One implementation of the two row loops.
+struct RowLoops {
+  const char* name;
+  CopyRowsOpaqueFn opaque;
+  CopyRowsTransparentFn transparent;
+  bool (*supported)();  // whether this processor can run them
+};
+
+// The plain loops: four bytes at a time then single bytes; transparent rows test every byte.
+void CopyRowsOpaquePlain(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
+                         std::int32_t nWidth, std::int32_t nHeight);
+void CopyRowsTransparentPlain(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
+                              std::int32_t nWidth, std::int32_t nHeight, BYTE nTransparent);
+
+const RowLoops& PlainRowLoops();
+// The fastest loops this processor runs.
+const RowLoops& FastRowLoops();
+// Every implementation built in, plain first, whether this processor runs it or not.
+std::span<const RowLoops> AllRowLoops();
+
+// The row loops with the fast implementation.
+void CopyRowsOpaque(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
+                    std::int32_t nWidth, std::int32_t nHeight);
+void CopyRowsTransparent(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
+                         std::int32_t nWidth, std::int32_t nHeight, BYTE nTransparent);
+
+// Copies the nWidth x nHeight block at (xSrc, ySrc) of the source to (xDst, yDst) of the
+// destination, cut to both images. Columns or rows cut off at the left or top of either
+// image move both origins by as much, so a sprite crossing an edge is cut, not shifted.
+// 1 when anything was copied, 0 when the clipped block is empty (nothing written).
+std::int16_t CopyDibRect(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t xDst, std::int16_t yDst,
+                         const BITMAPINFOHEADER* pSrcInfo, const BYTE* pSrcBits, std::int16_t xSrc,
+                         std::int16_t ySrc, std::int16_t nWidth, std::int16_t nHeight);
+// As CopyDibRect, leaving destination pixels under source pixels equal to the low
+// 8 bits of nTransparent untouched (neither read nor written).
+std::int16_t CopyDibRectTransparent(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t xDst,
+                                    std::int16_t yDst, const BITMAPINFOHEADER* pSrcInfo, const BYTE* pSrcBits,
+                                    std::int16_t xSrc, std::int16_t ySrc, std::int16_t nWidth,
+                                    std::int16_t nHeight, std::int16_t nTransparent);
+
+// The same two copies run with the given row loops (tests and benchmarks compare them).
+std::int16_t CopyDibRect(const RowLoops& loops, const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
+                         std::int16_t xDst, std::int16_t yDst, const BITMAPINFOHEADER* pSrcInfo,
+                         const BYTE* pSrcBits, std::int16_t xSrc, std::int16_t ySrc, std::int16_t nWidth,
+                         std::int16_t nHeight);
+std::int16_t CopyDibRectTransparent(const RowLoops& loops, const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
+                                    std::int16_t xDst, std::int16_t yDst, const BITMAPINFOHEADER* pSrcInfo,
+                                    const BYTE* pSrcBits, std::int16_t xSrc, std::int16_t ySrc,
+                                    std::int16_t nWidth, std::int16_t nHeight, std::int16_t nTransparent);

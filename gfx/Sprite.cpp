@@ -1,0 +1,51 @@
+#include "gfx/Sprite.h"
+
+#include "gfx/Blitters.h"
+
+void CSpriteBase::SetImage(CDibImage* pImage) {
+  m_pImage = pImage;
+  m_rect = RECT{0, 0, pImage->GetWidth(), pImage->GetHeight()};
+  m_rectPrev = m_rect;
+}
+
+void CSpriteBase::OffsetBy(std::int16_t dx, std::int16_t dy) {
+  m_rectPrev = m_rect;
+  m_rect.left = static_cast<std::int16_t>(m_rect.left + dx);
+  m_rect.right = static_cast<std::int16_t>(m_rect.right + dx);
+  m_rect.top = static_cast<std::int16_t>(m_rect.top + dy);
+  m_rect.bottom = static_cast<std::int16_t>(m_rect.bottom + dy);
+}
+
+void CSpriteBase::MoveTo(std::int16_t x, std::int16_t y) {
+  m_rect = RECT{x, y, static_cast<std::int16_t>(x + m_pImage->GetWidth()),
+                static_cast<std::int16_t>(y + m_pImage->GetHeight())};
+  m_rectPrev = m_rect;
+}
+
+std::int16_t CSpriteBase::Draw(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t nTransparent) {
+  return CopyDibRectTransparent(pDstInfo, pDstBits, m_rect.left, m_rect.top, m_pImage->GetHeader(),
+                                m_pImage->GetBits(), 0, 0, m_pImage->GetWidth(), m_pImage->GetHeight(),
+                                nTransparent);
+}
+
+std::int16_t CSpriteBase::Erase(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground) {
+  return CopyDibRect(pDstInfo, pDstBits, m_rectPrev.left, m_rectPrev.top, pBackground->GetHeader(),
+                     pBackground->GetBits(), m_rectPrev.left, m_rectPrev.top,
+                     static_cast<std::int16_t>(m_rectPrev.right - m_rectPrev.left),
+                     static_cast<std::int16_t>(m_rectPrev.bottom - m_rectPrev.top));
+}
+
+CSprite::CSprite(CPtrArray* pFrameSet)
+    : m_pFrameSet(pFrameSet), m_nFrameCount(static_cast<std::int16_t>(pFrameSet->GetSize())) {
+  SetImage(static_cast<CDibImage*>(pFrameSet->GetAt(0)));
+}
+
+void CSprite::NextFrame() {
+  if (++m_nFrame == m_nFrameCount) m_nFrame = 0;
+  m_pImage = static_cast<CDibImage*>(m_pFrameSet->GetData()[m_nFrame]);
+}
+
+void CSprite::PrevFrame() {
+  if (--m_nFrame < 0) m_nFrame = static_cast<std::int16_t>(m_nFrameCount - 1);
+  m_pImage = static_cast<CDibImage*>(m_pFrameSet->GetData()[m_nFrame]);
+}

@@ -1,0 +1,57 @@
+// Positioned images: where a picture is now and where it was drawn last,
+// and, for animated sprites, the frame set, frame index and motion state.
+// Sprites own neither their images nor their frame sets.
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/DibImage.h"
+#include "platform/Afx.h"
+#include "platform/WinTypes.h"
+
+class CSpriteBase : public CObject {
+ public:
+  CSpriteBase() = default;
+  ~CSpriteBase() override = default;
+
+  // The image to draw; both rectangles become (0, 0, width, height).
+  void SetImage(CDibImage* pImage);
+  std::int16_t GetHeight() const { return m_pImage->GetHeight(); }
+  RECT* GetRect() { return &m_rect; }
+  RECT* GetPrevRect() { return &m_rectPrev; }
+  void SyncPrevRect() { m_rectPrev = m_rect; }
+  // Keeps the old rectangle as the one to erase, then moves.
+  void OffsetBy(std::int16_t dx, std::int16_t dy);
+  // Places the image at (x, y); both rectangles become the new one.
+  void MoveTo(std::int16_t x, std::int16_t y);
+  // Draws the current image at m_rect, skipping pixels equal to nTransparent.
+  std::int16_t Draw(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t nTransparent);
+  // Restores m_rectPrev from a background that shares the destination's coordinates.
+  std::int16_t Erase(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground);
+
+ protected:
+  CDibImage* m_pImage = nullptr;
+  RECT m_rect{};
+  RECT m_rectPrev{};
+};
+
+class CSprite : public CSpriteBase {
+ public:
+  // The set must hold at least one frame; the sprite starts on frame 0.
+  explicit CSprite(CPtrArray* pFrameSet);
+  ~CSprite() override = default;
+
+  std::int16_t GetFrameIndex() const { return m_nFrame; }
+  // Sets the index only; the image changes with the next NextFrame or PrevFrame.
+  void SetFrameIndex(std::int16_t n) { m_nFrame = n; }
+  void NextFrame();
+  void PrevFrame();
+
+  CPtrArray* m_pFrameSet;
+  std::int16_t m_nFrameCount;
+  std::int16_t m_nFrame = 0;
+  double m_dx = 0;
+  double m_dy = 0;
+  std::int16_t m_bActive = 0;
+  std::int16_t m_nFrameDir = 0;
+};

@@ -1,0 +1,149 @@
+#include "platform/Profile.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/AtomicFile.h"
+#include "platform/IniFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAppFolder = "zumbly";
+// The settings hold the (scrambled) password: other users get no access.
+constexpr mode_t kNewFileMode = 0600;
+constexpr mode_t kNewDirMode = 0700;
+
+std::optional<fs::path>& WindowsDirectoryOverride() {
+  static std::optional<fs::path> dir;
+  return dir;
+}
+
+fs::path HomeDirectory() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return "/";
+}
+
+// Creates the folder and any missing parents, private to the user as the
+// desktop's base-directory rules ask for.
+bool EnsureDirectory(const fs::path& dir) {
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) return true;
+  fs::path partial;
+  for (const fs::path& part : dir) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), kNewDirMode) != 0 && errno != EEXIST) return false;
+  }
+  return fs::is_directory(dir, ec);
+}
+
+bool HasDirectory(const char* file) { return std::strchr(file, '/') != nullptr; }
+
+std::optional<IniFile> LoadForReading(const char* file) {
+  if (!file || !*file) return std::nullopt;
+  const auto text = ReadWholeFile(ProfileFilePath(file));
+  if (!text) return std::nullopt;
+  return IniFile::Parse(*text);
+}
+
+std::optional<std::string> ReadValue(const char* section, const char* key, const char* file) {
+  if (!section || !key) return std::nullopt;
+  const auto ini = LoadForReading(file);
+  if (!ini) return std::nullopt;
+  return ini->GetValue(section, key);
+}
+
+// Leading blanks, an optional sign, then decimal digits; wraps like the
+// platform's 32-bit conversion, then keeps the low 16 bits.
+int ParseProfileInt(std::string_view text) {
+  std::size_t i = text.find_first_not_of(" \t\v");
+  if (i == std::string_view::npos) return 0;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  std::uint32_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
+  }
+  if (negative) value = 0u - value;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFu));
+}
+
+}  // namespace
+
+fs::path GetWindowsDirectory() {
+  if (WindowsDirectoryOverride()) return *WindowsDirectoryOverride();
+  // Relative values of the variable are to be ignored.
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') {
+    return fs::path(config) / kAppFolder;
+  }
+  return HomeDirectory() / ".config" / kAppFolder;
+}
+
+void SetWindowsDirectoryOverride(std::optional<fs::path> dir) { WindowsDirectoryOverride() = std::move(dir); }
+
+fs::path ProfileFilePath(const char* file) {
+  if (!file) return {};
+  return HasDirectory(file) ? fs::path(file) : GetWindowsDirectory() / file;
+}
+
+int GetPrivateProfileInt(const char* section, const char* key, int def, const char* file) {
+  const auto value = ReadValue(section, key, file);
+  if (!value) return static_cast<std::int16_t>(static_cast<std::uint16_t>(def & 0xFFFF));
+  return ParseProfileInt(*value);
+}
+
+int GetPrivateProfileString(const char* section, const char* key, const char* def, char* buffer, int size,
+                            const char* file) {
+  if (!buffer || size <= 0) return 0;
+  std::string text;
+  if (auto value = ReadValue(section, key, file)) {
+    text = std::move(*value);
+  } else {
+    text = def ? def : "";
+    text.erase(text.find_last_not_of(' ') + 1);
+  }
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return static_cast<int>(n);
+}
+
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file) {
+  if (!section || !file || !*file) return FALSE;
+  fs::path path = ProfileFilePath(file);
+  // The Windows directory is ours to create; any other directory must exist.
+  if (!HasDirectory(file) && !EnsureDirectory(GetWindowsDirectory())) return FALSE;
+
+  // A settings file kept elsewhere through a link is updated where it really lives.
+  std::error_code ec;
+  if (fs::is_symlink(path, ec)) {
+    path = fs::weakly_canonical(path, ec);
+    if (ec) return FALSE;
+  }
+
+  int error = 0;
+  const auto old = ReadWholeFile(path, &error);
+  // A file that exists but cannot be read is never replaced: its content would be lost.
+  if (!old && error != 0) return FALSE;
+  if (old && ::access(path.c_str(), W_OK) != 0) return FALSE;
+
+  IniFile ini = IniFile::Parse(old.value_or(""));
+  if (!key) {
+    ini.DeleteSection(section);
+  } else if (!value) {
+    ini.DeleteKey(section, key);
+  } else {
+    ini.SetValue(section, key, value);
+  }
+  return ReplaceFileAtomically(path, ini.Text(), kNewFileMode) ? TRUE : FALSE;
+}

@@ -1,0 +1,157 @@
+// The four WinG calls over the 8-bit screen. Our screen's rows run top-down, so top-down
+// DIB sections present fastest: each visible piece of a blit is one memcpy per row.
+#include "platform/WinG.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "platform/Gdi.h"
+#include "platform/Screen.h"
+#include "platform/gdi/BitmapLimits.h"
+#include "platform/gdi/GdiTable.h"
+
+using namespace gdi;
+
+BOOL WinGRecommendDIBFormat(BITMAPINFO* info) {
+  if (!info) return FALSE;
+  info->bmiHeader = BITMAPINFOHEADER{};
+  info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info->bmiHeader.biWidth = 1;
+  info->bmiHeader.biHeight = -1;
+  info->bmiHeader.biPlanes = 1;
+  info->bmiHeader.biBitCount = 8;
+  info->bmiHeader.biCompression = BI_RGB;
+  return TRUE;
+}
+
+HDC WinGCreateDC() { return CreateCompatibleDC(nullptr); }
+
+HBITMAP WinGCreateBitmap(HDC dc, const BITMAPINFO* info, void** bits) {
+  if (bits) *bits = nullptr;
+  if (!Table().FindDC(dc) || !info) return nullptr;
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  const long long width = h.biWidth;
+  const long long height = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
+  const long long rowBytes = DibRowBytes8(width);
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || h.biBitCount != 8 || h.biCompression != BI_RGB ||
+      !SaneBitmapSize(width, height, rowBytes) || h.biClrUsed > 256) {
+    return nullptr;
+  }
+  BitmapObject bitmap;
+  bitmap.width = static_cast<int>(width);
+  bitmap.height = static_cast<int>(height);
+  bitmap.rowBytes = static_cast<int>(rowBytes);
+  bitmap.topDown = h.biHeight < 0;
+  bitmap.dibSection = true;
+  bitmap.pixels.assign(static_cast<std::size_t>(rowBytes * height), 0);
+  const DWORD colors = h.biClrUsed ? h.biClrUsed : 256;
+  bitmap.colors.assign(info->bmiColors, info->bmiColors + colors);
+  HBITMAP handle = As<HBITMAP>(Table().Add(GdiObject{std::move(bitmap), false}));
+  if (bits) *bits = Table().Find<BitmapObject>(AsObject(handle))->pixels.data();
+  return handle;
+}
+
+namespace {
+
+struct Target {
+  std::uint8_t* row0 = nullptr;  // picture row 0
+  std::ptrdiff_t pitch = 0;
+  long long originX = 0;
+  long long originY = 0;
+  PaletteScreen* screen = nullptr;  // marks what is written dirty
+  bool deviceFormat = true;         // holds hardware indices
+};
+
+// A DIB section's colours as hardware indices: the identity when its table equals the
+// hardware palette (an identity palette realised), the nearest hardware colours otherwise.
+void UpdateTranslation(BitmapObject& source) {
+  const PaletteScreen& screen = TheScreen();
+  if (source.translationValid && source.translatedFor == screen.PaletteSerial()) return;
+  const auto& hardware = screen.HardwarePalette();
+  source.translatedFor = screen.PaletteSerial();
+  source.translationIsIdentity = true;
+  for (std::size_t i = 0; i < 256; ++i) {
+    std::uint8_t index = static_cast<std::uint8_t>(i);
+    if (i < source.colors.size()) {
+      const RGBQUAD& c = source.colors[i];
+      const PALETTEENTRY& e = hardware[i];
+      if (c.rgbRed != e.peRed || c.rgbGreen != e.peGreen || c.rgbBlue != e.peBlue) {
+        index = static_cast<std::uint8_t>(NearestIndex(hardware, c.rgbRed, c.rgbGreen, c.rgbBlue));
+      }
+    }
+    source.translation[i] = index;
+    source.translationIsIdentity = source.translationIsIdentity && index == i;
+  }
+  source.translationValid = true;
+}
+
+}  // namespace
+
+BOOL WinGBitBlt(HDC dst, int xDst, int yDst, int width, int height, HDC src, int xSrc, int ySrc) {
+  GdiTable& table = Table();
+  DeviceContext* from = table.FindDC(src);
+  DeviceContext* to = table.FindDC(dst);
+  if (!from || !to || from->kind != DcKind::Memory) return FALSE;
+  BitmapObject* source = table.Find<BitmapObject>(AsObject(from->bitmap));
+  if (!source) return FALSE;
+
+  Target target;
+  RECT bitmapRect;
+  std::span<const RECT> clip;
+  if (to->kind == DcKind::Memory) {
+    BitmapObject* dest = table.Find<BitmapObject>(AsObject(to->bitmap));
+    if (!dest) return FALSE;
+    target.row0 = dest->Row(0);
+    target.pitch = dest->Pitch();
+    target.deviceFormat = !dest->dibSection;
+    bitmapRect = RECT{0, 0, static_cast<std::int16_t>(dest->width), static_cast<std::int16_t>(dest->height)};
+    clip = std::span<const RECT>(&bitmapRect, 1);
+  } else {
+    ResolveWindowClip(*to);
+    PaletteScreen& screen = TheScreen();
+    target.row0 = screen.Row(0);
+    target.pitch = screen.Pitch();
+    target.originX = to->origin.x;
+    target.originY = to->origin.y;
+    target.screen = &screen;
+    clip = to->visible;
+  }
+
+  // Clip the source to its bitmap, moving the destination by as much as is cut at a left or top edge.
+  long long sx = xSrc, sy = ySrc, w = width, h = height;
+  long long dx = target.originX + xDst, dy = target.originY + yDst;
+  if (sx < 0) { dx -= sx; w += sx; sx = 0; }
+  if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+  w = std::min(w, source->width - sx);
+  h = std::min(h, source->height - sy);
+  if (w <= 0 || h <= 0) return TRUE;
+
+  const std::uint8_t* lookup = nullptr;
+  if (source->dibSection && target.deviceFormat) {
+    UpdateTranslation(*source);
+    if (!source->translationIsIdentity) lookup = source->translation.data();
+  }
+  const std::uint8_t* srcRow0 = source->Row(0);
+  const std::ptrdiff_t srcPitch = source->Pitch();
+  for (const RECT& c : clip) {
+    const long long x0 = std::max<long long>(dx, c.left), x1 = std::min<long long>(dx + w, c.right);
+    const long long y0 = std::max<long long>(dy, c.top), y1 = std::min<long long>(dy + h, c.bottom);
+    if (x0 >= x1 || y0 >= y1) continue;
+    const std::size_t n = static_cast<std::size_t>(x1 - x0);
+    for (long long y = y0; y < y1; ++y) {
+      const std::uint8_t* s = srcRow0 + (sy + y - dy) * srcPitch + (sx + x0 - dx);
+      std::uint8_t* d = target.row0 + y * target.pitch + x0;
+      if (lookup) {
+        for (std::size_t i = 0; i < n; ++i) d[i] = lookup[s[i]];
+      } else {
+        std::memmove(d, s, n);
+      }
+    }
+    if (target.screen) {
+      target.screen->MarkDirty(RECT{static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0),
+                                    static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1)});
+    }
+  }
+  return TRUE;
+}

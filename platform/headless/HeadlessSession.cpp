@@ -1,0 +1,44 @@
+#include "platform/headless/HeadlessSession.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Cursor.h"
+#include "platform/MessageBox.h"
+#include "platform/Messages.h"
+#include "platform/Screen.h"
+#include "platform/SystemServices.h"
+#include "platform/Window.h"
+#include "platform/WindowManager.h"
+#include "platform/WindowRegistry.h"
+
+namespace {
+void ClearPlatform() {
+  // Windows go through their normal destruction so that frames delete their objects.
+  for (int guard = 0; guard < 1000 && !TopLevelWindows().empty(); ++guard) DestroyWindow(TopLevelWindows().front());
+  wm::Reset();
+  ResetMessageQueue();
+  ResetSystemServices();
+  ClearRecordedMessageBoxes();
+  SetMessageBoxHandler({});
+}
+}  // namespace
+
+HeadlessSession::HeadlessSession(int width, int height, DWORD startTime) : m_backend(startTime) {
+  InstallBackend(nullptr);
+  ClearPlatform();
+  char pattern[] = "/tmp/zumbly-titles-XXXXXX";
+  if (const char* dir = ::mkdtemp(pattern)) m_titleFolder = dir;
+  SetTitleRegistryFolder(m_titleFolder);
+  InstallScreen(width, height);
+  InstallBackend(&m_backend);
+  wm::Manager();  // installs the window geometry
+}
+
+HeadlessSession::~HeadlessSession() {
+  ClearPlatform();
+  InstallBackend(nullptr);
+  SetTitleRegistryFolder("");
+  std::error_code ignored;
+  if (!m_titleFolder.empty()) std::filesystem::remove_all(m_titleFolder, ignored);
+}

@@ -1,0 +1,50 @@
+#include "platform/DesktopBackend.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/Screen.h"
+#include "platform/sdl2/DisplayScale.h"
+#include "platform/sdl2/SdlBackend.h"
+
+std::unique_ptr<Backend> CreateDesktopBackend(std::string& error) {
+  // Measured on Xvfb without a GPU (bench/SdlPresentPathBench.cpp), a whole
+  // 1024 x 768 present: plain window surface 0.34 ms, accelerated
+  // framebuffer (software OpenGL) 3.5 ms, streaming texture 0.51 ms with the
+  // software renderer and 2.5 ms with OpenGL. So the plain surface. A hint
+  // set in the environment still wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The desktop's blanking is held off only while the saver runs, not for as long as SDL is up.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A protected saver keeps running behind its prompt when it loses the focus.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a display: ") + SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  // SDL falls back on drivers that show nothing; a screen saver nobody sees is no success.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    const char* display = SDL_getenv("DISPLAY");
+    error = std::string("cannot open a display: ") +
+            (display && *display ? std::string("cannot connect to ") + display : "DISPLAY is not set");
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_Rect primary;
+  if (SDL_GetNumVideoDisplays() < 1 || SDL_GetDisplayBounds(0, &primary) != 0) {
+    error = std::string("cannot read the display's size: ") + SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  const int scale = DisplayScale(primary.w, primary.h);
+  InstallScreen(primary.w / scale, primary.h / scale);
+  return std::make_unique<SdlBackend>(primary, scale);
+}
+
+// SDL's session-bus connection stays in libdbus's process-wide cache after
+// SDL_Quit; the leak checker of sanitized builds is told so, nothing else.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

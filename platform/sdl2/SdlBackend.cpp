@@ -1,0 +1,169 @@
+#include "platform/sdl2/SdlBackend.h"
+
+#include <algorithm>
+
+#include "platform/sdl2/VirtualKeys.h"
+#include "platform/sdl2/Windows1252.h"
+
+SdlBackend::SdlBackend(SDL_Rect primary, int scale)
+    : m_start(SDL_GetTicks64()), m_display(std::make_unique<SdlDisplay>(primary, scale)) {
+  SDL_StartTextInput();
+}
+
+SdlBackend::~SdlBackend() {
+  m_display.reset();
+  SDL_EnableScreenSaver();
+  SDL_Quit();
+}
+
+DWORD SdlBackend::Now() { return static_cast<DWORD>(SDL_GetTicks64() - m_start); }
+
+void SdlBackend::WaitForEvent(std::optional<DWORD> until) {
+  if (!m_pending.empty()) return;
+  if (!until) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
+  // Tick counts wrap: the difference, read as signed, is what is left.
+  const auto left = static_cast<std::int32_t>(*until - Now());
+  if (left > 0) SDL_WaitEventTimeout(nullptr, left);
+}
+
+bool SdlBackend::PollEvent(InputEvent& event) {
+  SDL_Event e;
+  while (m_pending.empty() && SDL_PollEvent(&e)) Translate(e);
+  if (m_pending.empty()) return false;
+  event = m_pending.front();
+  m_pending.pop_front();
+  return true;
+}
+
+void SdlBackend::Translate(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (!m_display->Owns(e.key.windowID) && e.key.windowID != 0) return;
+      InputEvent in;
+      in.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+      in.vk = VirtualKeyFor(e.key.keysym.sym);
+      in.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      in.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+      in.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      m_pending.push_back(in);
+      return;
+    }
+    case SDL_TEXTINPUT:
+      for (char c : Utf8ToWindows1252(e.text.text)) {
+        InputEvent in;
+        in.kind = InputEvent::Kind::Char;
+        in.ch = static_cast<std::uint8_t>(c);
+        m_pending.push_back(in);
+      }
+      return;
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      const auto at = m_display->ToScreen(e.motion.windowID, e.motion.x, e.motion.y);
+      if (!at) return;
+      InputEvent in;
+      in.kind = InputEvent::Kind::MouseMove;
+      in.x = at->x;
+      in.y = at->y;
+      m_pending.push_back(in);
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      static constexpr int kButtons[] = {-1, 0, 1, 2};  // SDL numbers left, middle, right from 1
+      if (e.button.button >= std::size(kButtons)) return;
+      const auto at = m_display->ToScreen(e.button.windowID, e.button.x, e.button.y);
+      if (!at) return;
+      InputEvent in;
+      in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+      in.button = kButtons[e.button.button];
+      in.x = at->x;
+      in.y = at->y;
+      if (in.button >= 0) m_pending.push_back(in);
+      return;
+    }
+    case SDL_WINDOWEVENT:
+      TranslateWindowEvent(e.window);
+      return;
+    case SDL_QUIT:
+      if (!m_quitSent) {
+        m_quitSent = true;
+        m_pending.push_back(InputEvent{.kind = InputEvent::Kind::Quit});
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+// Focus moving from one of our windows to another arrives as a loss and a
+// gain, in either order (SDL reports X focus changes late, window by
+// window); only a loss with no window of ours focused and no gain of ours
+// queued behind it is another application's.
+bool SdlBackend::FocusComingBack() const {
+  if (m_display->AnyFocused()) return true;
+  SDL_Event queued[64];
+  const int n = SDL_PeepEvents(queued, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  return std::any_of(queued, queued + std::max(n, 0), [this](const SDL_Event& q) {
+    return q.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && m_display->Owns(q.window.windowID);
+  });
+}
+
+void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& e) {
+  if (!m_display->Owns(e.windowID)) return;
+  switch (e.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      m_display->Exposed(e.windowID);
+      return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (!m_active) {
+        m_active = true;
+        m_pending.push_back(InputEvent{.kind = InputEvent::Kind::AppActivated});
+      }
+      return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (m_active && !FocusComingBack()) {
+        m_active = false;
+        m_pending.push_back(InputEvent{.kind = InputEvent::Kind::AppDeactivated});
+      }
+      return;
+    case SDL_WINDOWEVENT_CLOSE:
+      if (!m_quitSent) {
+        m_quitSent = true;
+        m_pending.push_back(InputEvent{.kind = InputEvent::Kind::Quit});
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void SdlBackend::Present(PaletteScreen& screen) { m_display->Present(screen); }
+
+void SdlBackend::TopLevelWindowsChanged(const std::vector<TopLevelWindowInfo>& windows) { m_display->Update(windows); }
+
+void SdlBackend::SetScreenSaverRunning(bool running) {
+  if (running) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
+  }
+}
+
+void SdlBackend::SetCursorVisible(bool visible) { m_display->SetCursorWanted(visible); }
+
+void SdlBackend::GrabInput(bool grab) { m_display->SetGrab(grab); }
+
+void SdlBackend::Beep(UINT) { m_audio.Beep(); }
+
+bool SdlBackend::PlaySound(std::span<const std::uint8_t> wave) { return m_audio.Play(wave); }
+
+void SdlBackend::StopSound() { m_audio.Stop(); }
+
+bool SdlBackend::SoundPlaying() { return m_audio.Playing(); }

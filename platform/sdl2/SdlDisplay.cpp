@@ -1,0 +1,291 @@
+#include "platform/sdl2/SdlDisplay.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+int FloorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
+
+std::int16_t Clamp16(int v) {
+  return static_cast<std::int16_t>(
+      std::clamp(v, int{std::numeric_limits<std::int16_t>::min()}, int{std::numeric_limits<std::int16_t>::max()}));
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  if (r.right <= r.left || r.bottom <= r.top) return RECT{};
+  return r;
+}
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// Formats other than 32-bit ones are reached through this one.
+constexpr Uint32 kStagingFormat = SDL_PIXELFORMAT_RGB888;
+
+class SurfaceLock {
+ public:
+  explicit SurfaceLock(SDL_Surface* s) : m_surface(SDL_MUSTLOCK(s) ? s : nullptr) {
+    if (m_surface && SDL_LockSurface(m_surface) != 0) m_surface = nullptr;
+  }
+  SurfaceLock(const SurfaceLock&) = delete;
+  SurfaceLock& operator=(const SurfaceLock&) = delete;
+  ~SurfaceLock() {
+    if (m_surface) SDL_UnlockSurface(m_surface);
+  }
+
+ private:
+  SDL_Surface* m_surface;
+};
+
+}  // namespace
+
+SdlDisplay::SdlDisplay(SDL_Rect primary, int scale) : m_primary(primary), m_scale(std::max(scale, 1)) {}
+
+SdlDisplay::~SdlDisplay() {
+  SetGrab(false);
+  m_shown.clear();
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+SdlDisplay::Shown* SdlDisplay::Find(HWND hwnd) {
+  auto it = std::find_if(m_shown.begin(), m_shown.end(), [hwnd](const Shown& s) { return s.hwnd == hwnd; });
+  return it != m_shown.end() ? &*it : nullptr;
+}
+
+const SdlDisplay::Shown* SdlDisplay::FindId(Uint32 windowId) const {
+  auto it = std::find_if(m_shown.begin(), m_shown.end(),
+                         [windowId](const Shown& s) { return SDL_GetWindowID(s.window.get()) == windowId; });
+  return it != m_shown.end() ? &*it : nullptr;
+}
+
+bool SdlDisplay::Owns(Uint32 windowId) const { return FindId(windowId) != nullptr; }
+
+bool SdlDisplay::AnyFocused() const {
+  return std::any_of(m_shown.begin(), m_shown.end(),
+                     [](const Shown& s) { return (SDL_GetWindowFlags(s.window.get()) & SDL_WINDOW_INPUT_FOCUS) != 0; });
+}
+
+SDL_Window* SdlDisplay::FullScreenWindow() const {
+  for (const Shown& s : m_shown)
+    if (s.fullScreen && s.hwnd) return s.window.get();
+  return nullptr;
+}
+
+// Created at the display's bounds: without a window manager a full-screen
+// window created at 0 x 0 stays 1 x 1.
+SdlDisplay::Shown SdlDisplay::MakeFullScreen(HWND hwnd, const std::string& title, SDL_Rect bounds, RECT rect) {
+  Shown s;
+  s.hwnd = hwnd;
+  s.fullScreen = true;
+  s.rect = rect;
+  s.desktop = SDL_Point{bounds.x, bounds.y};
+  s.window.reset(SDL_CreateWindow(title.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
+                                  SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN));
+  return s;
+}
+
+void SdlDisplay::Update(const std::vector<TopLevelWindowInfo>& windows) {
+  const auto full = std::find_if(windows.begin(), windows.end(),
+                                 [](const TopLevelWindowInfo& w) { return w.visible && w.fullScreen; });
+  std::vector<Shown> next;
+  auto take = [&](HWND hwnd, bool fullScreen) -> std::optional<Shown> {
+    auto it = std::find_if(m_shown.begin(), m_shown.end(),
+                           [&](const Shown& s) { return s.hwnd == hwnd && s.fullScreen == fullScreen; });
+    if (it == m_shown.end()) return std::nullopt;
+    Shown s = std::move(*it);
+    m_shown.erase(it);
+    return s;
+  };
+
+  bool created = false;
+  if (full != windows.end()) {
+    const RECT whole{0, 0, Clamp16(m_primary.w / m_scale), Clamp16(m_primary.h / m_scale)};
+    std::optional<Shown> main = take(full->hwnd, true);
+    if (!main) {
+      main = MakeFullScreen(full->hwnd, full->title, m_primary, whole);
+      created = true;
+    } else if (full->title != SDL_GetWindowTitle(main->window.get())) {
+      SDL_SetWindowTitle(main->window.get(), full->title.c_str());
+    }
+    if (main->window) next.push_back(std::move(*main));
+    // Nothing of the desktop shows on the other displays while the saver runs.
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(d, &bounds) != 0 || SDL_RectEquals(&bounds, &m_primary)) continue;
+      auto it = std::find_if(m_shown.begin(), m_shown.end(), [&](const Shown& s) {
+        return !s.hwnd && s.desktop.x == bounds.x && s.desktop.y == bounds.y;
+      });
+      if (it != m_shown.end()) {
+        next.push_back(std::move(*it));
+        m_shown.erase(it);
+      } else if (Shown cover = MakeFullScreen(nullptr, "", bounds, RECT{}); cover.window) {
+        next.push_back(std::move(cover));
+      }
+    }
+  } else {
+    for (const TopLevelWindowInfo& w : windows) {
+      if (!w.visible || Empty(w.rect)) continue;
+      const SDL_Point at{m_primary.x + w.rect.left * m_scale, m_primary.y + w.rect.top * m_scale};
+      const int width = (w.rect.right - w.rect.left) * m_scale;
+      const int height = (w.rect.bottom - w.rect.top) * m_scale;
+      std::optional<Shown> s = take(w.hwnd, false);
+      if (!s) {
+        Shown fresh;
+        fresh.hwnd = w.hwnd;
+        fresh.window.reset(SDL_CreateWindow(w.title.c_str(), at.x, at.y, width, height, SDL_WINDOW_SHOWN));
+        if (!fresh.window) continue;
+        s = std::move(fresh);
+        created = true;
+      } else {
+        if (w.title != SDL_GetWindowTitle(s->window.get())) SDL_SetWindowTitle(s->window.get(), w.title.c_str());
+        if (!(w.rect == s->rect)) {
+          SDL_SetWindowPosition(s->window.get(), at.x, at.y);
+          SDL_SetWindowSize(s->window.get(), width, height);
+          s->needsAll = true;
+        }
+      }
+      s->rect = w.rect;
+      s->desktop = at;
+      next.push_back(std::move(*s));
+    }
+  }
+  m_shown.clear();  // what is left is no longer shown
+  m_shown = std::move(next);
+
+  if (created && !m_shown.empty()) {
+    // The window on top takes the keyboard, in run mode the full-screen one.
+    SDL_Window* top = FullScreenWindow() ? FullScreenWindow() : m_shown.front().window.get();
+    SDL_RaiseWindow(top);
+    SDL_SetWindowInputFocus(top);
+  }
+  SetGrab(m_grab);
+  // The pointer stays hidden over the scene unless a dialog sits over it.
+  m_dialogOverScene = full != windows.end() &&
+                      std::any_of(windows.begin(), full, [](const TopLevelWindowInfo& w) { return w.visible; });
+  ApplyCursor();
+  if (m_lastScreen && HasScreen() && m_lastScreen == &TheScreen())
+    for (Shown& s : m_shown)
+      if (s.needsAll) DrawInto(s, TheScreen(), {});
+}
+
+void SdlDisplay::SetGrab(bool grab) {
+  m_grab = grab;
+  if (SDL_Window* w = FullScreenWindow()) {
+    SDL_SetWindowKeyboardGrab(w, grab ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowMouseGrab(w, grab ? SDL_TRUE : SDL_FALSE);
+  }
+}
+
+void SdlDisplay::SetCursorWanted(bool visible) {
+  m_cursorWanted = visible;
+  ApplyCursor();
+}
+
+void SdlDisplay::ApplyCursor() {
+  const bool visible = m_cursorWanted && (!FullScreenWindow() || m_dialogOverScene);
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+std::optional<POINT> SdlDisplay::ToScreen(Uint32 windowId, int x, int y) const {
+  const Shown* s = FindId(windowId);
+  if (!s) return std::nullopt;
+  if (s->hwnd) return POINT{Clamp16(s->rect.left + FloorDiv(x, m_scale)), Clamp16(s->rect.top + FloorDiv(y, m_scale))};
+  // A cover of another display: a position beside the screen, as the desktop lies.
+  return POINT{Clamp16(FloorDiv(s->desktop.x - m_primary.x + x, m_scale)),
+               Clamp16(FloorDiv(s->desktop.y - m_primary.y + y, m_scale))};
+}
+
+void SdlDisplay::Exposed(Uint32 windowId) {
+  auto it = std::find_if(m_shown.begin(), m_shown.end(),
+                         [windowId](const Shown& s) { return SDL_GetWindowID(s.window.get()) == windowId; });
+  if (it == m_shown.end()) return;
+  it->needsAll = true;
+  // The screen keeps every pixel, so the window is restored without asking anyone to repaint.
+  if (m_lastScreen && HasScreen() && m_lastScreen == &TheScreen()) DrawInto(*it, TheScreen(), {});
+}
+
+void SdlDisplay::Present(PaletteScreen& screen) {
+  const std::vector<RECT> dirty = screen.TakeDirty();
+  m_lastScreen = &screen;
+  if (!m_tableValid || !(screen.HardwarePalette() == m_palette)) {
+    m_palette = screen.HardwarePalette();
+    m_tableValid = false;
+  }
+  for (Shown& s : m_shown)
+    if (s.needsAll || !dirty.empty()) DrawInto(s, screen, dirty);
+}
+
+void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, const std::vector<RECT>& dirty) {
+  SDL_Surface* surface = SDL_GetWindowSurface(shown.window.get());
+  if (!surface) return;  // tried again on the next present
+  if (!shown.hwnd) {
+    if (shown.needsAll) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      SDL_UpdateWindowSurface(shown.window.get());
+      shown.needsAll = false;
+    }
+    return;
+  }
+
+  const bool direct = surface->format->BytesPerPixel == 4;
+  const Uint32 format = direct ? surface->format->format : kStagingFormat;
+  if (!m_tableValid || format != m_format) {
+    SDL_PixelFormat* pf = SDL_AllocFormat(format);
+    if (!pf) return;
+    for (int i = 0; i < 256; ++i) m_table[i] = SDL_MapRGB(pf, m_palette[i].peRed, m_palette[i].peGreen, m_palette[i].peBlue);
+    SDL_FreeFormat(pf);
+    // Two pixels per lookup measured about 1.3 times as fast as one; rebuilt only when the palette changes.
+    if (m_scale == 1) m_pairs.emplace(m_table);
+    m_format = format;
+    m_tableValid = true;
+  }
+
+  std::vector<RECT> areas;
+  if (shown.needsAll) {
+    // The margins beyond the screen's last whole pixel stay black.
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    areas.push_back(shown.rect);
+  } else {
+    for (const RECT& r : dirty)
+      if (RECT a = Intersect(r, shown.rect); !Empty(a)) areas.push_back(a);
+  }
+  if (areas.empty()) return;
+
+  std::vector<SDL_Rect> updated;
+  updated.reserve(areas.size());
+  {
+    SurfaceLock lock(surface);
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    for (const RECT& a : areas) {
+      RECT done;
+      if (direct) {
+        done = ConvertArea(screen, a, m_table, PairsOrNull(), shown.rect.left, shown.rect.top, m_scale, pixels, surface->pitch,
+                           surface->w, surface->h);
+      } else {
+        const int w = (a.right - a.left) * m_scale;
+        const int h = (a.bottom - a.top) * m_scale;
+        m_staging.resize(static_cast<std::size_t>(w) * h);
+        const RECT part = ConvertArea(screen, a, m_table, PairsOrNull(), a.left, a.top, m_scale,
+                                      reinterpret_cast<std::uint8_t*>(m_staging.data()), w * 4, w, h);
+        const int dx = (a.left - shown.rect.left) * m_scale;
+        const int dy = (a.top - shown.rect.top) * m_scale;
+        const int cw = std::min(part.right - part.left, surface->w - dx);
+        const int ch = std::min(part.bottom - part.top, surface->h - dy);
+        if (cw <= 0 || ch <= 0) continue;
+        SDL_ConvertPixels(cw, ch, kStagingFormat, m_staging.data(), w * 4, surface->format->format,
+                          pixels + static_cast<std::ptrdiff_t>(dy) * surface->pitch + dx * surface->format->BytesPerPixel,
+                          surface->pitch);
+        done = RECT{Clamp16(dx), Clamp16(dy), Clamp16(dx + cw), Clamp16(dy + ch)};
+      }
+      if (!Empty(done)) updated.push_back(SDL_Rect{done.left, done.top, done.right - done.left, done.bottom - done.top});
+    }
+  }
+  if (shown.needsAll) {
+    SDL_UpdateWindowSurface(shown.window.get());
+    shown.needsAll = false;
+  } else if (!updated.empty()) {
+    SDL_UpdateWindowSurfaceRects(shown.window.get(), updated.data(), static_cast<int>(updated.size()));
+  }
+}

@@ -1,0 +1,79 @@
+// The platform's top-level windows as real desktop windows, each showing
+// its part of the 8-bit screen through the hardware palette.
+//
+// Run mode (a visible full-screen window): one full-screen desktop window on
+// the primary display shows the whole screen, dialogs over it included; the
+// other displays get black full-screen windows. Otherwise every visible
+// top-level window is a desktop window of its own at its rectangle.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Screen.h"
+#include "platform/sdl2/PaletteConversion.h"
+
+class SdlDisplay {
+ public:
+  // primary: the primary display's bounds in desktop pixels; scale: desktop
+  // pixels per screen pixel.
+  SdlDisplay(SDL_Rect primary, int scale);
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+  ~SdlDisplay();
+
+  void Update(const std::vector<TopLevelWindowInfo>& windows);
+  void Present(PaletteScreen& screen);
+  // The desktop window lost its contents: show them all again.
+  void Exposed(Uint32 windowId);
+
+  bool Owns(Uint32 windowId) const;
+  // Whether one of our windows has the keyboard focus now.
+  bool AnyFocused() const;
+  // Screen coordinates of a pointer position inside one of our windows.
+  std::optional<POINT> ToScreen(Uint32 windowId, int x, int y) const;
+  // The run-mode window, or null.
+  SDL_Window* FullScreenWindow() const;
+  void SetGrab(bool grab);
+  void SetCursorWanted(bool visible);
+
+ private:
+  struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  };
+  struct Shown {
+    HWND hwnd = nullptr;  // null for the black cover of another display
+    std::unique_ptr<SDL_Window, WindowDeleter> window;
+    RECT rect;          // screen pixels shown
+    SDL_Point desktop;  // where the window's top-left sits on the desktop
+    bool fullScreen = false;
+    bool needsAll = true;
+  };
+
+  Shown* Find(HWND hwnd);
+  const Shown* FindId(Uint32 windowId) const;
+  Shown MakeFullScreen(HWND hwnd, const std::string& title, SDL_Rect bounds, RECT rect);
+  void DrawInto(Shown& shown, const PaletteScreen& screen, const std::vector<RECT>& dirty);
+  void ApplyCursor();
+
+  SDL_Rect m_primary;
+  int m_scale;
+  std::vector<Shown> m_shown;
+  bool m_grab = false;
+  bool m_cursorWanted = true;
+  bool m_dialogOverScene = false;
+  // Conversion table for the palette and pixel format last used.
+  Palette256 m_palette{};
+  Uint32 m_format = 0;
+  PixelTable m_table{};
+  std::optional<PairTable> m_pairs;
+  const PairTable* PairsOrNull() const { return m_pairs ? &*m_pairs : nullptr; }
+  bool m_tableValid = false;
+  std::vector<std::uint32_t> m_staging;
+  const PaletteScreen* m_lastScreen = nullptr;
+};

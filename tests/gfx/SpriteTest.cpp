@@ -1,0 +1,140 @@
+#include "gfx/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gfx/DibImage.h"
+#include "tests/gfx/DibTestSupport.h"
+
+namespace {
+
+// Packed DIB blocks built in memory, released by the fixture (holders never release them).
+class ImageFixture : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (auto* dib : m_blocks) FreePackedDib(dib);
+    for (auto* img : m_images) delete img;
+  }
+  // A w x h 8-bit image whose pixels are all value.
+  CDibImage* MakeImage(int w, int h, BYTE value, bool topDown = false) {
+    const int rowBytes = (w + 3) & ~3;
+    Bytes pixels(static_cast<std::size_t>(rowBytes) * h, value);
+    BITMAPINFOHEADER* dib = LoadFromBytes(Concat({InfoHeader(w, topDown ? -h : h, 8, 0, 0, 2), ColorTable(2), pixels}));
+    EXPECT_NE(dib, nullptr);
+    m_blocks.push_back(dib);
+    auto* img = new CDibImage;
+    img->SetDib(dib);
+    m_images.push_back(img);
+    return img;
+  }
+  CPtrArray MakeSet(int frames, int w, int h) {
+    CPtrArray set;
+    set.SetSize(frames);
+    for (int i = 0; i < frames; ++i) set[i] = MakeImage(w, h, static_cast<BYTE>(i + 1));
+    return set;
+  }
+  std::vector<BITMAPINFOHEADER*> m_blocks;
+  std::vector<CDibImage*> m_images;
+};
+
+using DibImageTest = ImageFixture;
+
+TEST_F(DibImageTest, AccessorsFollowTheBlock) {
+  CDibImage* img = MakeImage(89, 159, 7, /*topDown=*/true);
+  EXPECT_EQ(img->GetWidth(), 89);
+  EXPECT_EQ(img->GetHeight(), 159);  // positive for a top-down block
+  EXPECT_EQ(reinterpret_cast<BYTE*>(img->GetColorTable()), reinterpret_cast<BYTE*>(img->GetHeader()) + 40);
+  EXPECT_EQ(img->GetBits(), reinterpret_cast<BYTE*>(img->GetHeader()) + 48);
+  EXPECT_EQ(img->GetBits()[0], 7);
+  EXPECT_EQ(MakeImage(1, 1, 0)->GetWidth(), 1);
+}
+
+TEST_F(DibImageTest, LoadFailureLeavesNoImage) {
+  CDibImage img;
+  EXPECT_FALSE(img.Load(4242));
+  EXPECT_EQ(img.GetHeader(), nullptr);
+}
+
+using SpriteTest = ImageFixture;
+
+TEST_F(SpriteTest, NewSpriteStartsOnFrameZeroAtTheOrigin) {
+  CPtrArray set = MakeSet(30, 89, 159);
+  CSprite sprite(&set);
+  EXPECT_EQ(sprite.GetFrameIndex(), 0);
+  EXPECT_EQ(sprite.m_nFrameCount, 30);
+  EXPECT_EQ(*sprite.GetRect(), (RECT{0, 0, 89, 159}));
+  EXPECT_EQ(*sprite.GetPrevRect(), (RECT{0, 0, 89, 159}));
+  EXPECT_EQ(sprite.GetHeight(), 159);
+}
+
+TEST_F(SpriteTest, FramesWrapBothWays) {
+  CPtrArray set = MakeSet(30, 4, 4);
+  CSprite sprite(&set);
+  sprite.PrevFrame();
+  EXPECT_EQ(sprite.GetFrameIndex(), 29);
+  sprite.NextFrame();
+  EXPECT_EQ(sprite.GetFrameIndex(), 0);
+
+  CPtrArray single = MakeSet(1, 4, 4);
+  CSprite still(&single);
+  still.NextFrame();
+  EXPECT_EQ(still.GetFrameIndex(), 0);
+  still.PrevFrame();
+  EXPECT_EQ(still.GetFrameIndex(), 0);
+}
+
+TEST_F(SpriteTest, SetFrameIndexShowsOnlyAfterTheNextStep) {
+  CPtrArray set = MakeSet(30, 4, 4);
+  CSprite sprite(&set);
+  Image8 surface(8, 8, true);
+  sprite.SetFrameIndex(17);
+  sprite.Draw(&surface.header, surface.bits.data(), 0);
+  EXPECT_EQ(surface.At(0, 0), 1);  // frame 0's pixels
+  sprite.NextFrame();
+  sprite.Draw(&surface.header, surface.bits.data(), 0);
+  EXPECT_EQ(surface.At(0, 0), 19);  // frame 18
+}
+
+TEST_F(SpriteTest, OffsetKeepsTheOldRectangleAndMoveToKeepsNone) {
+  CPtrArray set = MakeSet(1, 89, 159);
+  CSprite sprite(&set);
+  sprite.OffsetBy(0, 0);
+  EXPECT_EQ(*sprite.GetPrevRect(), *sprite.GetRect());
+  sprite.OffsetBy(-100, -100);
+  EXPECT_EQ(*sprite.GetRect(), (RECT{-100, -100, -11, 59}));
+  EXPECT_EQ(*sprite.GetPrevRect(), (RECT{0, 0, 89, 159}));
+  sprite.MoveTo(30, 40);
+  EXPECT_EQ(*sprite.GetRect(), (RECT{30, 40, 119, 199}));
+  EXPECT_EQ(*sprite.GetPrevRect(), *sprite.GetRect());
+}
+
+TEST_F(SpriteTest, EraseRestoresThePreviousRectangleFromTheBackground) {
+  CPtrArray set = MakeSet(1, 5, 5);
+  CSprite sprite(&set);
+  CDibImage* background = MakeImage(20, 20, 50);
+  Image8 surface(20, 20, true);
+  std::fill(surface.bits.begin(), surface.bits.end(), 50);
+  sprite.MoveTo(3, 3);
+  EXPECT_EQ(sprite.Draw(&surface.header, surface.bits.data(), 0), 1);
+  sprite.OffsetBy(4, 0);
+  EXPECT_EQ(sprite.Erase(&surface.header, surface.bits.data(), background), 1);
+  sprite.Draw(&surface.header, surface.bits.data(), 0);
+  EXPECT_EQ(surface.At(3, 3), 50);
+  EXPECT_EQ(surface.At(7, 3), 1);
+  EXPECT_EQ(surface.At(11, 7), 1);
+  EXPECT_EQ(surface.At(12, 7), 50);
+}
+
+TEST_F(SpriteTest, SpriteOutsideTheSurfaceDrawsAndErasesNothing) {
+  CPtrArray set = MakeSet(1, 5, 5);
+  CSprite sprite(&set);
+  CDibImage* background = MakeImage(20, 20, 50);
+  Image8 surface(20, 20, true);
+  sprite.MoveTo(25, -30);
+  EXPECT_EQ(sprite.Draw(&surface.header, surface.bits.data(), 0), 0);
+  EXPECT_EQ(sprite.Erase(&surface.header, surface.bits.data(), background), 0);
+  EXPECT_TRUE(std::all_of(surface.bits.begin(), surface.bits.end(), [](auto v) { return v == 0; }));
+}
+
+}  // namespace

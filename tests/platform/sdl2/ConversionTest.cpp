@@ -1,0 +1,127 @@
+// The pure parts of the desktop backend: scale choice, typed text, and the
+// conversion of screen rectangles through the palette.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/Screen.h"
+#include "platform/sdl2/DisplayScale.h"
+#include "platform/sdl2/PaletteConversion.h"
+#include "platform/sdl2/Windows1252.h"
+
+namespace {
+
+struct ScaleCase {
+  int width, height, scale;
+};
+
+TEST(DisplayScaleTest, LargestWholeScaleAtWhichTheSceneFits) {
+  const ScaleCase cases[] = {
+      {800, 600, 1},   {1024, 768, 1},  {1280, 1024, 1}, {1920, 1080, 1}, {2047, 1536, 1},
+      {2048, 1536, 2}, {2560, 1440, 1}, {3840, 2160, 2}, {3072, 2304, 3}, {5120, 2880, 3},
+  };
+  for (const ScaleCase& c : cases)
+    EXPECT_EQ(DisplayScale(c.width, c.height), c.scale) << c.width << " x " << c.height;
+}
+
+struct TextCase {
+  const char* utf8;
+  const char* expected;
+};
+
+TEST(Utf8ToWindows1252Test, KeepsWhatTheCodePageHoldsAndDropsTheRest) {
+  const TextCase cases[] = {
+      {"abc", "abc"},
+      {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},        // é
+      {"\xE2\x82\xAC", "\x80"},                  // euro sign
+      {"\xE2\x80\x94", "\x97"},                  // em dash
+      {"\xC5\xB8", "\x9F"},                      // Y with diaeresis
+      {"a\xE4\xB8\xAD" "b", "ab"},               // a CJK character is dropped
+      {"\xF0\x9F\x98\x80!", "!"},                // an emoji is dropped
+      {"\xC2\x81", ""},                          // C1 control, unassigned in the code page
+      {"x\x80y", "xy"},                          // stray continuation byte
+      {"\xC3", ""},                              // truncated sequence
+      {"\xC0\xAF", ""},                          // overlong slash
+      {"\xE2\x82" "A", "A"},                     // broken sequence resynchronises
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.expected) << c.utf8;
+}
+
+class ConvertAreaTest : public ::testing::Test {
+ protected:
+  ConvertAreaTest() : screen(9, 5) {
+    for (int i = 0; i < 256; ++i) palette[i] = PALETTEENTRY{BYTE(i), BYTE(255 - i), BYTE(i * 7), 0};
+    for (int y = 0; y < screen.Height(); ++y)
+      for (int x = 0; x < screen.Width(); ++x) screen.Row(y)[x] = static_cast<std::uint8_t>(y * 16 + x);
+    table = MakePixelTable(palette, PixelLayout{});
+  }
+
+  std::uint32_t Expected(int x, int y) const {
+    const PALETTEENTRY& e = palette[screen.At(x, y)];
+    return (std::uint32_t{e.peRed} << 16) | (std::uint32_t{e.peGreen} << 8) | e.peBlue;
+  }
+
+  PaletteScreen screen;
+  Palette256 palette{};
+  PixelTable table{};
+};
+
+TEST_F(ConvertAreaTest, RowFormsAgreeWithThePlainOneAtEveryLength) {
+  const PairTable pairs(table);
+  std::vector<std::uint8_t> src(37);
+  for (std::size_t i = 0; i < src.size(); ++i) src[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  for (int n = 0; n <= static_cast<int>(src.size()); ++n) {
+    std::vector<std::uint32_t> plain(n + 1, 0xDEADBEEF), single(n + 1, 0xDEADBEEF), paired(n + 1, 0xDEADBEEF);
+    ConvertRowPlain(src.data(), plain.data(), n, palette, PixelLayout{});
+    ConvertRow(src.data(), single.data(), n, table);
+    pairs.ConvertRow(src.data(), paired.data(), n);
+    EXPECT_EQ(single, plain) << n;
+    EXPECT_EQ(paired, plain) << n;  // the guard word past the end is untouched too
+  }
+}
+
+TEST_F(ConvertAreaTest, WritesOnlyTheAreaAtItsPlaceInTheTarget) {
+  for (const bool usePairs : {false, true}) {
+    const PairTable pairs(table);
+    std::vector<std::uint32_t> target(9 * 5, 0);
+    const RECT done = ConvertArea(screen, RECT{2, 1, 7, 4}, table, usePairs ? &pairs : nullptr, 0, 0, 1,
+                                  reinterpret_cast<std::uint8_t*>(target.data()), 9 * 4, 9, 5);
+    EXPECT_EQ(done, (RECT{2, 1, 7, 4}));
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 9; ++x) {
+        const bool inside = x >= 2 && x < 7 && y >= 1 && y < 4;
+        EXPECT_EQ(target[y * 9 + x], inside ? Expected(x, y) : 0u) << x << "," << y << " pairs " << usePairs;
+      }
+  }
+}
+
+TEST_F(ConvertAreaTest, ScaledAreaRepeatsEachPixelAndHonoursTheOrigin) {
+  // The target shows screen pixel (3, 1) at its top-left, each pixel as 2 x 2.
+  constexpr int kW = 8, kH = 6;
+  std::vector<std::uint32_t> target(kW * kH, 0);
+  const RECT done = ConvertArea(screen, RECT{0, 0, 9, 5}, table, nullptr, 3, 1, 2,
+                                reinterpret_cast<std::uint8_t*>(target.data()), kW * 4, kW, kH);
+  EXPECT_EQ(done, (RECT{0, 0, 8, 6}));
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) EXPECT_EQ(target[y * kW + x], Expected(3 + x / 2, 1 + y / 2)) << x << "," << y;
+}
+
+TEST_F(ConvertAreaTest, ClipsToTheScreenAndToATargetThatIsTooSmall) {
+  constexpr int kW = 5, kH = 3;  // one pixel short of showing a second scaled column
+  std::vector<std::uint32_t> target(kW * kH + 1, 0xDEADBEEF);
+  const RECT done = ConvertArea(screen, RECT{-4, -4, 40, 40}, table, nullptr, 7, 3, 2,
+                                reinterpret_cast<std::uint8_t*>(target.data()), kW * 4, kW, kH);
+  // Screen pixels 7..8 across and row 3 down fit as whole 2 x 2 blocks: 4 x 2 target pixels.
+  EXPECT_EQ(done, (RECT{0, 0, 4, 2}));
+  EXPECT_EQ(target[0], Expected(7, 3));
+  EXPECT_EQ(target[3], Expected(8, 3));
+  EXPECT_EQ(target[4], 0xDEADBEEFu);           // the column that is only half there
+  EXPECT_EQ(target[2 * kW], 0xDEADBEEFu);      // the row that is only half there
+  EXPECT_EQ(target[kW * kH], 0xDEADBEEFu);     // nothing past the end
+  EXPECT_EQ(ConvertArea(screen, RECT{3, 3, 3, 4}, table, nullptr, 0, 0, 1,
+                        reinterpret_cast<std::uint8_t*>(target.data()), kW * 4, kW, kH),
+            RECT{});
+}
+
+}  // namespace

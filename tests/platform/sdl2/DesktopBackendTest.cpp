@@ -1,0 +1,389 @@
+// The desktop backend on a real X server of its own (Xvfb), with SDL's own
+// video and audio drivers: windows, what they show, input and sound.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "XvfbServer.h"
+#include "platform/DesktopBackend.h"
+#include "platform/Screen.h"
+
+namespace {
+
+const char* const kTitle = "Zumbly backend test";
+const HWND kSaverWindow = reinterpret_cast<HWND>(std::uintptr_t{0x10});
+
+std::vector<std::uint8_t> SquareWave() {
+  constexpr int kRate = 8000, kCount = 1600;  // 0.2 s, 8-bit mono as the burst sounds are
+  std::vector<std::uint8_t> w;
+  w.reserve(44 + kCount);
+  auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
+  auto put16 = [&](std::uint16_t v) { w.push_back(v & 0xFF); w.push_back(v >> 8); };
+  auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(t[i])); };
+  tag("RIFF"); put32(36 + kCount); tag("WAVE");
+  tag("fmt "); put32(16); put16(1); put16(1); put32(kRate); put32(kRate); put16(1); put16(8);
+  tag("data"); put32(kCount);
+  for (int i = 0; i < kCount; ++i) w.push_back((i / 10) % 2 ? 200 : 56);
+  return w;
+}
+
+class DesktopBackendTest : public ::testing::Test {
+ protected:
+  // Starts a server of the given size and the backend on it; skips when there is no Xvfb.
+  void Open(const std::string& geometry) {
+    std::string why;
+    m_server = XvfbServer::Start(geometry, why);
+    if (!m_server) GTEST_SKIP() << "no X server for the test: " << why;
+    setenv("DISPLAY", m_server->Display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    std::string error;
+    m_backend = CreateDesktopBackend(error);
+    ASSERT_TRUE(m_backend) << error;
+  }
+
+  void TearDown() override {
+    m_backend.reset();
+    m_server.reset();
+  }
+
+  Backend& backend() { return *m_backend; }
+
+  // Collects events into m_events until `done` holds or five seconds pass.
+  bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (true) {
+      InputEvent e;
+      while (backend().PollEvent(e)) m_events.push_back(e);
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      backend().WaitForEvent(backend().Now() + 20);
+    }
+  }
+
+  const InputEvent* Find(InputEvent::Kind kind, const std::function<bool(const InputEvent&)>& also = nullptr) {
+    for (const InputEvent& e : m_events)
+      if (e.kind == kind && (!also || also(e))) return &e;
+    return nullptr;
+  }
+
+  std::string Run(const std::string& command, int* status = nullptr) {
+    return RunCommand("DISPLAY=" + m_server->Display() + " " + command, status);
+  }
+
+  void ShowSaverWindow() {
+    TopLevelWindowInfo info;
+    info.hwnd = kSaverWindow;
+    info.title = kTitle;
+    info.rect = RECT{0, 0, static_cast<std::int16_t>(TheScreen().Width()),
+                     static_cast<std::int16_t>(TheScreen().Height())};
+    info.visible = true;
+    info.topmost = true;
+    info.fullScreen = true;
+    backend().TopLevelWindowsChanged({info});
+  }
+
+  // Geometry of our window as the X server sees it, once it is viewable.
+  std::string ViewableGeometry() {
+    int status = 0;
+    const std::string out = Run(std::string("xwininfo -name '") + kTitle + "' 2>/dev/null", &status);
+    if (status != 0 || out.find("IsViewable") == std::string::npos) return "";
+    auto field = [&](const char* name) {
+      const auto at = out.find(name);
+      return at == std::string::npos ? std::string() : std::to_string(std::atoi(out.c_str() + at + std::strlen(name)));
+    };
+    return field("Width: ") + "x" + field("Height: ");
+  }
+
+  void WaitForWindow(const std::string& geometry) {
+    std::string seen;
+    EXPECT_TRUE(PumpUntil([&] { return (seen = ViewableGeometry()) == geometry; }))
+        << "window seen as '" << seen << "'";
+  }
+
+  // The root window as RGB triples, row by row.
+  std::vector<std::uint8_t> Screenshot() {
+    const std::string raw = Run("import -window root -depth 8 rgb:- 2>/dev/null");
+    return std::vector<std::uint8_t>(raw.begin(), raw.end());
+  }
+
+  std::unique_ptr<XvfbServer> m_server;
+  std::unique_ptr<Backend> m_backend;
+  std::vector<InputEvent> m_events;
+};
+
+struct Rgb {
+  int r, g, b;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+Rgb PixelAt(const std::vector<std::uint8_t>& shot, int width, int x, int y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+  if (at + 2 >= shot.size()) return Rgb{-1, -1, -1};
+  return Rgb{shot[at], shot[at + 1], shot[at + 2]};
+}
+
+void FillRect(PaletteScreen& s, RECT r, std::uint8_t index, bool markDirty = true) {
+  for (int y = r.top; y < r.bottom; ++y) std::memset(s.Row(y) + r.left, index, r.right - r.left);
+  if (markDirty) s.MarkDirty(r);
+}
+
+void PaintPattern(PaletteScreen& s) {
+  const PALETTEENTRY colours[] = {{0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}, {200, 150, 100, 0}};
+  s.SetHardwareEntries(0, colours);
+  FillRect(s, RECT{0, 0, static_cast<std::int16_t>(s.Width()), static_cast<std::int16_t>(s.Height())}, 0);
+  FillRect(s, RECT{10, 20, 110, 70}, 1);
+  FillRect(s, RECT{500, 400, 520, 410}, 2);
+  FillRect(s, RECT{static_cast<std::int16_t>(s.Width() - 30), static_cast<std::int16_t>(s.Height() - 30),
+                   static_cast<std::int16_t>(s.Width()), static_cast<std::int16_t>(s.Height())},
+           3);
+}
+
+TEST(DesktopBackendNoDisplayTest, ReturnsNullWithAOneLineReason) {
+  const char* saved = std::getenv("DISPLAY");
+  const std::string display = saved ? saved : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  std::string error;
+  const std::unique_ptr<Backend> backend = CreateDesktopBackend(error);
+  EXPECT_EQ(backend, nullptr);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  EXPECT_NE(error.find("display"), std::string::npos) << error;
+  if (saved) setenv("DISPLAY", display.c_str(), 1);
+}
+
+TEST_F(DesktopBackendTest, FullScreenWindowMapsAtTheDisplaySize) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  EXPECT_EQ(TheScreen().Width(), 1280);
+  EXPECT_EQ(TheScreen().Height(), 1024);
+  ShowSaverWindow();
+  WaitForWindow("1280x1024");
+  // Gone again when the platform's window goes.
+  backend().TopLevelWindowsChanged({});
+  EXPECT_TRUE(PumpUntil([&] { return ViewableGeometry().empty(); }));
+}
+
+// Drawn before the window exists, the scene must still show once it is mapped;
+// later presents carry only what was marked as changed.
+TEST_F(DesktopBackendTest, PresentShowsThePaletteColoursAndOnlyWhatChanged) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  PaletteScreen& screen = TheScreen();
+  PaintPattern(screen);
+  backend().Present(screen);
+  ShowSaverWindow();
+  WaitForWindow("1280x1024");
+  backend().Present(screen);
+
+  const Rgb black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, tan{200, 150, 100};
+  std::vector<std::uint8_t> shot;
+  auto shows = [&](int x, int y, Rgb c) { return PixelAt(shot, 1280, x, y) == c; };
+  EXPECT_TRUE(PumpUntil([&] {
+    shot = Screenshot();
+    return shows(10, 20, red) && shows(109, 69, red) && shows(110, 70, black) && shows(9, 20, black) &&
+           shows(505, 405, green) && shows(1279, 1023, blue) && shows(1249, 993, black);
+  })) << "screenshot of " << shot.size() << " bytes";
+
+  FillRect(screen, RECT{600, 600, 610, 610}, 4);                 // marked
+  FillRect(screen, RECT{700, 700, 710, 710}, 4, /*markDirty=*/false);  // not marked
+  backend().Present(screen);
+  EXPECT_TRUE(PumpUntil([&] {
+    shot = Screenshot();
+    return shows(605, 605, tan);
+  }));
+  EXPECT_EQ(PixelAt(shot, 1280, 705, 705), black) << "an unmarked change was presented";
+
+  // A palette change shows everywhere at once.
+  const PALETTEENTRY white{255, 255, 255, 0};
+  screen.SetHardwareEntries(1, std::span(&white, 1));
+  backend().Present(screen);
+  EXPECT_TRUE(PumpUntil([&] {
+    shot = Screenshot();
+    return shows(50, 50, Rgb{255, 255, 255}) && shows(705, 705, tan);
+  }));
+}
+
+TEST_F(DesktopBackendTest, HighDensityScreenShowsTheSceneAtTwiceItsSize) {
+  Open("2048x1536x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  PaletteScreen& screen = TheScreen();
+  ASSERT_EQ(screen.Width(), 1024);
+  ASSERT_EQ(screen.Height(), 768);
+  PaintPattern(screen);
+  ShowSaverWindow();
+  WaitForWindow("2048x1536");
+  backend().Present(screen);
+  std::vector<std::uint8_t> shot;
+  auto shows = [&](int x, int y, Rgb c) { return PixelAt(shot, 2048, x, y) == c; };
+  EXPECT_TRUE(PumpUntil([&] {
+    shot = Screenshot();
+    // Screen pixels 10..109 x 20..69 become desktop pixels 20..219 x 40..139.
+    return shows(20, 40, Rgb{255, 0, 0}) && shows(219, 139, Rgb{255, 0, 0}) && shows(19, 40, Rgb{0, 0, 0}) &&
+           shows(220, 139, Rgb{0, 0, 0}) && shows(2047, 1535, Rgb{0, 0, 255});
+  }));
+
+  // The pointer is reported in screen pixels.
+  Run("xdotool mousemove 301 401");
+  EXPECT_TRUE(PumpUntil([&] {
+    return Find(InputEvent::Kind::MouseMove, [](const InputEvent& e) { return e.x == 150 && e.y == 200; });
+  }));
+}
+
+struct KeyCase {
+  const char* xdotool;
+  UINT vk;
+  bool alt;
+};
+
+TEST_F(DesktopBackendTest, KeysArriveWithTheirVirtualKeys) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  ShowSaverWindow();
+  WaitForWindow("1280x1024");
+  const KeyCase cases[] = {
+      {"a", 'A', false},           {"7", '7', false},         {"F5", 0x74, false},
+      {"Escape", VK_ESCAPE, false}, {"Return", VK_RETURN, false}, {"BackSpace", VK_BACK, false},
+      {"Left", VK_LEFT, false},    {"Home", VK_HOME, false},  {"alt+x", 'X', true},
+  };
+  for (const KeyCase& c : cases) {
+    m_events.clear();
+    Run(std::string("xdotool key ") + c.xdotool);
+    auto matches = [&](const InputEvent& e) { return e.vk == c.vk; };
+    EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::KeyUp, matches) != nullptr; })) << c.xdotool;
+    const InputEvent* down = Find(InputEvent::Kind::KeyDown, matches);
+    ASSERT_NE(down, nullptr) << c.xdotool;
+    EXPECT_EQ(down->alt, c.alt) << c.xdotool;
+  }
+
+  m_events.clear();
+  Run("xdotool key shift+e");
+  EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::Char) != nullptr; }));
+  const InputEvent* typed = Find(InputEvent::Kind::Char);
+  ASSERT_NE(typed, nullptr);
+  EXPECT_EQ(typed->ch, 'E');
+  const InputEvent* shifted = Find(InputEvent::Kind::KeyDown, [](const InputEvent& e) { return e.vk == 'E'; });
+  ASSERT_NE(shifted, nullptr);
+  EXPECT_TRUE(shifted->shift);
+}
+
+TEST_F(DesktopBackendTest, PointerMovesAndButtonsArriveWithTheirPositions) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  ShowSaverWindow();
+  WaitForWindow("1280x1024");
+  Run("xdotool mousemove 100 200");
+  EXPECT_TRUE(PumpUntil([&] {
+    return Find(InputEvent::Kind::MouseMove, [](const InputEvent& e) { return e.x == 100 && e.y == 200; });
+  }));
+
+  struct ButtonCase {
+    const char* xdotool;
+    int button;
+  };
+  for (const ButtonCase& c : {ButtonCase{"1", 0}, ButtonCase{"2", 1}, ButtonCase{"3", 2}}) {
+    m_events.clear();
+    Run(std::string("xdotool click ") + c.xdotool);
+    auto matches = [&](const InputEvent& e) { return e.button == c.button && e.x == 100 && e.y == 200; };
+    EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::ButtonUp, matches) != nullptr; })) << c.xdotool;
+    EXPECT_NE(Find(InputEvent::Kind::ButtonDown, matches), nullptr) << c.xdotool;
+  }
+}
+
+// Configure mode: every dialog is a desktop window of its own. Focus moving
+// between them is no loss of activation; focus moving away from them is.
+TEST_F(DesktopBackendTest, OnlyFocusLeavingAllOurWindowsDeactivates) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  auto dialog = [](std::uintptr_t id, const char* title, RECT rect) {
+    TopLevelWindowInfo info;
+    info.hwnd = reinterpret_cast<HWND>(id);
+    info.title = title;
+    info.rect = rect;
+    info.visible = true;
+    return info;
+  };
+  backend().TopLevelWindowsChanged({dialog(0x21, "Zumbly second", RECT{400, 300, 600, 400}),
+                                    dialog(0x20, kTitle, RECT{100, 100, 400, 300})});
+  WaitForWindow("300x200");
+  auto windowId = [&](const std::string& title) {
+    const std::string out = Run("xwininfo -name '" + title + "'");
+    const auto at = out.find("Window id: ");
+    return at == std::string::npos ? std::string() : out.substr(at + 11, out.find(' ', at + 11) - at - 11);
+  };
+  const std::string first = windowId(kTitle), second = windowId("Zumbly second");
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+
+  Run("xdotool windowfocus --sync " + first);
+  EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::AppActivated) != nullptr; }));
+  m_events.clear();
+  Run("xdotool windowfocus --sync " + second);
+  Run("xdotool windowfocus --sync " + first);
+  // The server reports in order: once this key arrives, so have the focus moves before it.
+  Run("xdotool key z");
+  EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::KeyUp) != nullptr; }));
+  EXPECT_EQ(Find(InputEvent::Kind::AppDeactivated), nullptr);
+
+  // Another client's window takes the focus.
+  const std::string root = Run("xwininfo -root | sed -n 's/.*Window id: \\([^ ]*\\).*/\\1/p'");
+  Run("xdotool windowfocus --sync " + root);
+  EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::AppDeactivated) != nullptr; }));
+}
+
+TEST_F(DesktopBackendTest, WaveImagePlaysOnTheAudioDevice) {
+  const std::string file = std::string(ZUMBLY_BINARY_DIR) + "/disk-audio-" + std::to_string(getpid()) + ".raw";
+  std::remove(file.c_str());
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+
+  const std::vector<std::uint8_t> notAWave = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'J', 'U', 'N', 'K'};
+  EXPECT_FALSE(backend().PlaySound(notAWave));
+  EXPECT_FALSE(backend().SoundPlaying());
+
+  const std::vector<std::uint8_t> wave = SquareWave();
+  ASSERT_TRUE(backend().PlaySound(wave));
+  EXPECT_TRUE(backend().SoundPlaying());
+  EXPECT_TRUE(PumpUntil([&] { return !backend().SoundPlaying(); }));
+  m_backend.reset();  // closes the device, so that everything reaches the file
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(file.c_str());
+  std::size_t loud = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    std::int16_t s;
+    std::memcpy(&s, bytes.data() + i, 2);
+    if (s > 4000 || s < -4000) ++loud;
+  }
+  // 0.2 s at the device's rate of at least 8000 samples a second, nearly all of it loud.
+  EXPECT_GT(loud, 1000u) << bytes.size() << " bytes written";
+}
+
+TEST_F(DesktopBackendTest, StopSoundEndsPlayback) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  ASSERT_TRUE(backend().PlaySound(SquareWave()));
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  EXPECT_TRUE(backend().SoundPlaying());
+  backend().StopSound();
+  EXPECT_FALSE(backend().SoundPlaying());
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// A private X server for one test: Xvfb on a display number of its own
+// choosing, ready when it reports that number.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+class XvfbServer {
+ public:
+  // Starts `Xvfb -screen 0 <geometry>`; null with the reason in `why` when it cannot.
+  static std::unique_ptr<XvfbServer> Start(const std::string& geometry, std::string& why);
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+  ~XvfbServer();
+
+  // ":N", as DISPLAY takes it.
+  const std::string& Display() const { return m_display; }
+
+ private:
+  XvfbServer(pid_t pid, std::string display) : m_pid(pid), m_display(std::move(display)) {}
+  pid_t m_pid;
+  std::string m_display;
+};
+
+// Runs a shell command; its standard output, and its exit status in `status`.
+std::string RunCommand(const std::string& command, int* status = nullptr);
