@@ -83,12 +83,11 @@ bool HeadlessBackend::SoundPlaying() {
 void HeadlessBackend::At(DWORD time, std::function<void()> action) {
   const std::int64_t when = m_unwrappedNow + static_cast<std::int32_t>(time - m_now);
   m_actions.emplace(std::max(when, m_unwrappedNow), std::move(action));
-  m_capEnd = std::max(m_capEnd, when + m_grace);
 }
 
 bool HeadlessBackend::RunFor(DWORD ms) {
   const std::int64_t end = m_unwrappedNow + ms;
-  m_capEnd = std::max(m_capEnd, end + m_grace);
+  m_capEnd = end + m_grace;
   for (;;) {
     int handled = 0;
     MSG msg;

@@ -50,8 +50,12 @@ class HeadlessBackend : public Backend {
   bool RunUntilIdle() { return RunFor(0); }
   // Advances the clock by `ms`, handling every message, timer and action due on the way.
   bool RunFor(DWORD ms);
-  // How far past the end of RunFor a modal loop may run before the program is made to quit.
-  void SetTimeCapGrace(DWORD ms) { m_grace = ms; }
+  // How far past the end of RunFor (or past now, for loops run outside it) a
+  // modal loop may run before the program is made to quit.
+  void SetTimeCapGrace(DWORD ms) {
+    m_grace = ms;
+    m_capEnd = m_unwrappedNow + ms;
+  }
   bool CapReached() const { return m_capReached; }
 
   // --- Input, queued for the program now ---

@@ -24,6 +24,7 @@ const Colour kGlow{110, 120, 255};
 const Colour kMoon{255, 244, 196};
 const Colour kMoonShade{226, 190, 120};
 const Colour kSparkle{255, 255, 250};
+const Colour kEarthshine{46, 56, 104};
 
 // Coverage of the name, set with FreeType at kSuper times the banner's size.
 struct Mask {
@@ -162,6 +163,10 @@ bool Ornament(Vec2 p, Colour* out) {
     *out = kRim;
     return true;
   }
+  if (disc < 0) {  // the dark part of the moon, faintly lit
+    *out = Mix(kEarthshine, kRim, SmoothStep(-3.0f, 0.0f, disc) * 0.5f);
+    return true;
+  }
   struct Spark { Vec2 at; float size; };
   for (const Spark& s : {Spark{{15, 12}, 6.0f}, Spark{{31, 20}, 3.4f}, Spark{{90, 9}, 4.2f}}) {
     float d = StarSdf(p, s.at, 4, s.size * 0.22f, s.size, 0.0f, 6.0f);
@@ -174,9 +179,7 @@ bool Ornament(Vec2 p, Colour* out) {
 }
 
 float OrnamentGlow(Vec2 p) {
-  const Vec2 moon{114, 14};
-  const float crescent = std::max(CircleSdf(p, moon, 8.5f), -CircleSdf(p, moon + Vec2{-4.2f, -2.6f}, 7.4f));
-  float g = 0.45f * std::exp(-std::max(0.0f, crescent) / 2.5f);
+  float g = 0.45f * std::exp(-std::max(0.0f, CircleSdf(p, {114, 14}, 8.5f)) / 2.5f);
   for (auto [at, size] : {std::pair{Vec2{15, 12}, 6.0f}, {Vec2{31, 20}, 3.4f}, {Vec2{90, 9}, 4.2f}}) {
     g = std::max(g, 0.5f * std::exp(-(p - at).Length() / (0.6f * size)));
   }

@@ -31,11 +31,11 @@ Picture PaintBurstStar(float turn) {
         for (int sx = 0; sx < kSub; ++sx) {
           Vec2 p{x + (sx + 0.5f) / kSub, y + (sy + 0.5f) / kSub};
           float r = (p - centre).Length();
-          float longRays = StarSdf(p, centre, 4, 2.2f * pulse, 9.3f * pulse, angle, 5.0f);
-          float shortRays = StarSdf(p, centre, 4, 2.2f * pulse, 5.6f * pulse, angle + kPi / 4, 4.0f);
-          float d = std::min({longRays, shortRays, r - 3.0f * pulse});
+          float longRays = StarSdf(p, centre, 4, 2.0f * pulse, 6.7f * pulse, angle, 5.0f);
+          float shortRays = StarSdf(p, centre, 4, 2.0f * pulse, 4.6f * pulse, angle + kPi / 4, 4.0f);
+          float d = std::min({longRays, shortRays, r - 2.6f * pulse});
           if (d < 0) {
-            float t = Clamp01(r / (9.3f * pulse));
+            float t = Clamp01(r / (6.7f * pulse));
             Colour c = t < 0.3f ? Mix(kCore, kMid, t / 0.3f) : Mix(kMid, kTip, (t - 0.3f) / 0.7f);
             c = Mix(c, kTip, Clamp01(1.0f + d) * 0.25f * t);
             sum = sum + c;
@@ -44,8 +44,8 @@ Picture PaintBurstStar(float turn) {
             sum = sum + Mix(kTip, kOutline, 0.5f);
             alpha += 1;
           } else {
-            float g = 0.6f * std::exp(-(d - 0.6f) / 1.6f) * (0.6f + 0.4f * std::exp(-r / 6.0f));
-            if (g >= 0.09f) {
+            float g = 0.6f * std::exp(-(d - 0.6f) / 1.2f) * (0.6f + 0.4f * std::exp(-r / 6.0f));
+            if (g >= 0.12f) {
               sum = sum + kHalo * g;
               alpha += 1;
             }

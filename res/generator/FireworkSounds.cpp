@@ -84,7 +84,7 @@ std::vector<std::uint8_t> SynthesiseCracklingPop() {
   // Then the crackle of the falling sparks, thinning out.
   for (double t = 0.07; t < 0.64;) {
     double age = (t - 0.07) / 0.57;
-    AddCrackle(s, rng, t, rng.Uniform(0.25, 0.7) * (1.0 - 0.75 * age));
+    AddCrackle(s, rng, t, rng.Uniform(0.7, 1.8) * (1.0 - 0.7 * age));
     t += rng.Uniform(0.004, 0.012 + 0.03 * age);
   }
   return Finish(std::move(s));
@@ -115,7 +115,7 @@ std::vector<std::uint8_t> SynthesiseWhistlingBurst() {
     s[i] += 1.6 * boom2(boom(rng.Uniform(-1, 1))) * 4.0 * std::exp(-t / 0.09) * std::min(1.0, t / 0.003);
   }
   // A few sparkles in the tail.
-  for (int k = 0; k < 9; ++k) AddCrackle(s, rng, whistleEnd + rng.Uniform(0.08, 0.28), rng.Uniform(0.1, 0.25));
+  for (int k = 0; k < 9; ++k) AddCrackle(s, rng, whistleEnd + rng.Uniform(0.08, 0.28), rng.Uniform(0.4, 0.9));
   return Finish(std::move(s));
 }
 

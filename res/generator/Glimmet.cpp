@@ -106,7 +106,7 @@ class Creature {
     float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);
     float hx = lx, hy = ly, hz = lz + 1;
     float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-    float spec = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 24.0f);
+    float specular = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 24.0f);
 
     Colour c = Mix(kBodyShadow, kBodyLit, 0.2f + 0.8f * diffuse);
     float belly = 0.35f * (1.0f - SmoothStep(-3, 2, EllipseSdf(q, {kCx, 116}, 13, 17)));
@@ -115,7 +115,7 @@ class Creature {
       float cheek = (q - Vec2{kCx + 17 * side, 71}).Length();
       c = Mix(c, kCheek, 0.7f * (1.0f - SmoothStep(1.5f, 5.0f, cheek)));
     }
-    c = c + kRim * (0.22f * (1.0f - nz) * (1.0f - nz)) + Colour{255, 255, 255} * (0.45f * spec);
+    c = c + kRim * (0.22f * (1.0f - nz) * (1.0f - nz)) + Colour{255, 255, 255} * (0.45f * specular);
     c = Face(q, c);
     return c.Clamped();
   }
