@@ -8,6 +8,7 @@
 #include "app/SaverApp.h"
 #include "platform/DesktopBackend.h"
 #include "res/ProgramResources.h"
+#include "saver/MainFrame.h"
 
 namespace {
 
@@ -58,8 +59,21 @@ int main(int argc, char** argv) {
   }
   InstallBackend(backend.get());
   RegisterProgramResources();
-  // TODO: wire the two modes (CMainFrame for run mode, CConfigDlg for configure mode).
+  // Run mode: the saver window. One that cannot set itself up has already
+  // withdrawn its running notice; say why and end with an error status.
+  bool saverFailed = false;
+  // TODO: configure mode (CConfigDlg).
+  theApp.SetModes(
+      [&saverFailed]() -> CWnd* {
+        auto* frame = new CMainFrame;
+        if (frame->SetupError().empty()) return frame;
+        std::fprintf(stderr, "zumbly: the screen saver cannot start: %s\n", frame->SetupError().c_str());
+        saverFailed = true;
+        delete frame;
+        return nullptr;
+      },
+      {});
   const int code = theApp.Start(commandLine.c_str());
   InstallBackend(nullptr);
-  return code;
+  return saverFailed ? 1 : code;
 }
