@@ -170,12 +170,20 @@ int RunRender(const RenderOptions& o, std::string* error) {
   }
   frame->m_onStepDone = nullptr;
 
-  if (failed) return 1;
+  // A GIF that was not finished is no picture: take it away rather than leave a broken file.
+  auto dropGif = [&] {
+    std::string ignored;
+    gif.Close(&ignored);
+    std::error_code ec;
+    if (o.GifOut()) fs::remove(o.out, ec);
+    return 1;
+  };
+  if (failed) return dropGif();
   if (step < o.steps) {
     *error = "the saver stopped after step " + std::to_string(step);
-    return 1;
+    return dropGif();
   }
-  if (o.GifOut() && !gif.Close(error)) return 1;
+  if (o.GifOut() && !gif.Close(error)) return dropGif();
   if (trace.is_open()) {
     trace.flush();
     if (!trace) {
