@@ -1,6 +1,9 @@
 // The renderer end to end: PNG files for the chosen steps, a GIF that plays
 // back the screen with the realised palette and the timer's delay, and a
 // trace whose lines follow the scene.
+// GCC 12 with the sanitizers reports uninitialised reads inside <regex> itself.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <gif_lib.h>
 #include <png.h>
 
