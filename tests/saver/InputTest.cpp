@@ -42,6 +42,20 @@ INSTANTIATE_TEST_SUITE_P(Moves, MouseFilter,
                                            MouseCase{"one pixel down", {{300, 200}, {300, 199}}, true},
                                            MouseCase{"first move at the origin, then away", {{0, 0}, {0, 1}}, true}));
 
+TEST(MouseFilterOnTheDesktop, PointerMovesReportedByTheBackend) {
+  SaverRun run;
+  run.Start();
+  run.Backend().MouseMove(10, 10);
+  run.Backend().RunUntilIdle();
+  EXPECT_TRUE(run.Alive());
+  run.Backend().MouseMove(10, 10);
+  run.Backend().RunUntilIdle();
+  EXPECT_TRUE(run.Alive());
+  run.Backend().MouseMove(11, 10);
+  run.Backend().RunUntilIdle();
+  EXPECT_FALSE(run.Alive());
+}
+
 struct InputCase {
   const char* what;
   std::function<void(HeadlessBackend&)> input;
