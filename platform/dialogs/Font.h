@@ -1,0 +1,76 @@
+// The dialog font: one FreeType face at a fixed pixel size, rendered 1-bit so
+// that text is as crisp as the bitmap fonts dialogs were designed for. Text is
+// Windows-1252; every glyph of the 256 codes is rendered once, when the font
+// is made, so drawing and measuring never touch FreeType again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/WinTypes.h"
+
+class Canvas8;
+struct MnemonicText;
+
+// Raised when no usable font file is found or FreeType cannot read it.
+class FontError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Font {
+ public:
+  // Pixel size that gives the 8-point dialog font's metrics: 6 x 13 base units.
+  static constexpr int kDialogPixelSize = 10;
+
+  // Loads face 0 of the file at pixelSize pixels per em. Throws FontError.
+  Font(const std::filesystem::path& file, int pixelSize);
+
+  // The shared regular and bold dialog fonts, loaded on first use from the
+  // first file of their search list that exists. Throw FontError when none does.
+  static const Font& Dialog();
+  static const Font& DialogBold();
+  // First existing file of candidates; throws FontError naming every one tried.
+  static std::filesystem::path FindFile(std::span<const std::filesystem::path> candidates);
+
+  int Ascent() const { return m_ascent; }
+  int Descent() const { return m_descent; }
+  int Height() const { return m_ascent + m_descent; }  // line height
+  // The platform's average character width: the extent of "A".."Z", "a".."z"
+  // halved per letter pair and rounded, as dialog base units are computed.
+  int AverageCharWidth() const { return m_averageWidth; }
+
+  int CharWidth(unsigned char c) const { return m_glyphs[c].advance; }
+  int TextWidth(std::string_view text) const;
+  SIZE GetTextExtent(std::string_view text) const;
+
+  // Draws text with the top of its line at y; returns the width drawn.
+  int DrawText(Canvas8& canvas, int x, int y, std::string_view text, std::uint8_t index) const;
+  // Draws a parsed label and underlines its mnemonic characters.
+  int DrawLabel(Canvas8& canvas, int x, int y, const MnemonicText& label, std::uint8_t index) const;
+  // The underline of the character at text[pos] drawn at (x, y): one row below the baseline.
+  void Underline(Canvas8& canvas, int x, int y, std::string_view text, std::size_t pos, std::uint8_t index) const;
+
+ private:
+  struct Glyph {
+    int left = 0;     // from the pen position to the bitmap's first column
+    int top = 0;      // from the baseline up to the bitmap's first row
+    int width = 0;
+    int rows = 0;
+    int advance = 0;
+    std::vector<std::uint8_t> mask;  // width * rows, 255 = ink
+  };
+  std::array<Glyph, 256> m_glyphs;
+  int m_ascent = 0;
+  int m_descent = 0;
+  int m_averageWidth = 0;
+};
+
+// Unicode code point of a Windows-1252 byte (0 for the five unassigned codes).
+char32_t Cp1252ToUnicode(unsigned char c);
