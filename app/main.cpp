@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/ConfigureMode.h"
 #include "app/SaverApp.h"
 #include "platform/DesktopBackend.h"
+#include "platform/dialogs/MessageBoxDialog.h"
 #include "res/ProgramResources.h"
 #include "saver/MainFrame.h"
 
@@ -59,10 +61,10 @@ int main(int argc, char** argv) {
   }
   InstallBackend(backend.get());
   RegisterProgramResources();
+  InstallDialogMessageBox();
   // Run mode: the saver window. One that cannot set itself up has already
   // withdrawn its running notice; say why and end with an error status.
   bool saverFailed = false;
-  // TODO: configure mode (CConfigDlg).
   theApp.SetModes(
       [&saverFailed]() -> CWnd* {
         auto* frame = new CMainFrame;
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
         delete frame;
         return nullptr;
       },
-      {});
+      RunConfigureMode);
   const int code = theApp.Start(commandLine.c_str());
   InstallBackend(nullptr);
   return saverFailed ? 1 : code;
