@@ -2,7 +2,19 @@
 
 #include <utility>
 
+#include "ui/PasswordDlg.h"
+
 namespace {
+
+// The program's prompt: the password dialog, with no parent.
+class PasswordDialogPrompt : public CSaverPrompt {
+ public:
+  int DoModal() override { return static_cast<int>(m_dlg.DoModal()); }
+
+ private:
+  CPasswordDlg m_dlg{nullptr};
+};
+
 PasswordPromptFactory& Factory() {
   static PasswordPromptFactory factory;
   return factory;
@@ -13,6 +25,5 @@ void SetPasswordPromptFactory(PasswordPromptFactory factory) { Factory() = std::
 
 std::unique_ptr<CSaverPrompt> MakePasswordPrompt() {
   if (Factory()) return Factory()();
-  // No prompt dialog is built into this program yet.
-  return nullptr;
+  return std::make_unique<PasswordDialogPrompt>();
 }

@@ -17,8 +17,9 @@ inline constexpr const char* kPasswordPromptCaption = "Password please";
 
 using PasswordPromptFactory = std::function<std::unique_ptr<CSaverPrompt>()>;
 
-// Replaces the prompt the saver opens (tests script one); an empty factory restores the default.
+// Replaces the prompt the saver opens (tests script one); an empty factory restores
+// the password dialog.
 void SetPasswordPromptFactory(PasswordPromptFactory factory);
 // A new prompt, constructed with no parent; it reads the stored password now.
-// Null when no prompt can be made, which counts as not accepted.
+// A null prompt (a factory may give one) counts as not accepted.
 std::unique_ptr<CSaverPrompt> MakePasswordPrompt();

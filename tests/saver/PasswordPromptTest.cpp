@@ -1,0 +1,83 @@
+// A protected saver with the real password prompt, typed at on the virtual clock.
+#include <string>
+
+#include "platform/MessageBox.h"
+#include "platform/WinUser.h"
+#include "tests/saver/SaverTestSupport.h"
+#include "ui/PasswordScrambler.h"
+
+namespace {
+
+using saver_test::RunOptions;
+using saver_test::SaverRun;
+
+std::string ProtectedWith(std::string password) {
+  ScramblePassword(password);
+  return "Protect=1\nPassword=" + password + "\n";
+}
+
+class RealPrompt : public ::testing::Test {
+ protected:
+  RealPrompt() : run(RunOptions::Settings(ProtectedWith("Glow4"))) {}
+  void SetUp() override {
+    f = run.Start();
+    f->m_onStepDone = [this] { ++steps; };
+  }
+  HeadlessBackend& B() { return run.Backend(); }
+  // Once the prompt is up, types and presses Enter.
+  void AnswerLater(std::string typed) {
+    B().After(100, [this, typed] {
+      opened = FindWindow(nullptr, kPasswordPromptCaption) != nullptr;
+      B().Type(typed);
+      B().Key(VK_RETURN);
+    });
+  }
+  SaverRun run;
+  CMainFrame* f = nullptr;
+  int steps = 0;
+  bool opened = false;
+};
+
+TEST_F(RealPrompt, TheStoredPasswordInAnyCaseEnds) {
+  AnswerLater("glow4");
+  f->SendMessage(WM_KEYDOWN, 'A', 0);
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(run.Alive());
+  EXPECT_FALSE(B().ScreenSaverRunning());
+}
+
+TEST_F(RealPrompt, EscapeKeepsItRunningAndTheStepsWentOnBehindIt) {
+  B().After(500, [this] {
+    opened = FindWindow(nullptr, kPasswordPromptCaption) != nullptr;
+    B().Key(VK_ESCAPE);
+  });
+  f->SendMessage(WM_LBUTTONDOWN, 0, 0);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(run.Alive());
+  EXPECT_EQ(FindWindow(nullptr, kPasswordPromptCaption), nullptr);
+  EXPECT_GE(steps, 8);  // about 9 ticks in 500 ms
+  EXPECT_EQ(g_dwQuietUntil, B().Now() + 300);
+}
+
+TEST_F(RealPrompt, LeftAloneItGivesUpAfterEightSecondsAndTheSaverRunsOn) {
+  const DWORD start = B().Now();
+  f->SendMessage(WM_KEYDOWN, 'A', 0);
+  EXPECT_GE(B().Now() - start, 8000u);
+  EXPECT_TRUE(run.Alive());
+  EXPECT_GT(steps, 140);
+  B().RunFor(200);
+  EXPECT_TRUE(run.Alive());
+}
+
+TEST_F(RealPrompt, AWrongPasswordIsRefusedAndTheSaverRunsOn) {
+  AnswerLater("Dim");
+  B().After(500, [this] { B().Key(VK_ESCAPE); });  // gives up
+  f->SendMessage(WM_KEYDOWN, 'A', 0);
+  EXPECT_TRUE(opened);
+  ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+  EXPECT_EQ(RecordedMessageBoxes()[0].text, "The password you typed is not correct. Try typing it again.");
+  EXPECT_TRUE(run.Alive());
+  EXPECT_TRUE(B().ScreenSaverRunning());
+}
+
+}  // namespace
