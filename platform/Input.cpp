@@ -46,8 +46,15 @@ void RouteKey(const InputEvent& e, std::vector<MSG>& out) {
     m.ctrlDown = e.vk == VK_CONTROL ? down : e.ctrl;
   }
   const bool noFocus = m.focus == nullptr;
-  const HWND target = noFocus ? m.active : m.focus;
+  HWND target = noFocus ? m.active : m.focus;
+  if (e.kind == InputEvent::Kind::Char && m.charTarget) {
+    // A character belongs to the key that typed it; if that window can no longer take it, it is dropped.
+    target = m.charTarget;
+    if (!IsWindow(target)) return;
+  }
+  if (e.kind == InputEvent::Kind::KeyUp) m.charTarget = nullptr;
   if (!target || !TakesInput(target)) return;
+  if (e.kind == InputEvent::Kind::KeyDown) m.charTarget = target;
   // With nothing focused, keys reach the active window as system keys, as with Alt.
   const bool sys = e.alt || noFocus || e.vk == VK_MENU;
   UINT message = 0;

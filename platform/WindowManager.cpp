@@ -244,7 +244,7 @@ void Reset() {
   }
   m.windows.clear();
   m.topLevel.clear();
-  m.focus = m.active = m.lastActive = m.capture = m.underPointer = nullptr;
+  m.focus = m.active = m.lastActive = m.capture = m.underPointer = m.charTarget = nullptr;
   m.appActive = false;
   m.pointer = POINT{-1, -1};
   m.buttons = 0;

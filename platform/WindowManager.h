@@ -55,6 +55,9 @@ class WindowManager : public WindowGeometry {
   POINT pointer{-1, -1};
   bool shiftDown = false;  // modifier state of the last key event
   bool ctrlDown = false;
+  // The window that got the key now held down: the characters typed with it go there too,
+  // even when the key moved the focus (as characters translated from a key do).
+  HWND charTarget = nullptr;
   UINT buttons = 0;  // MK_* of the buttons held
   HWND underPointer = nullptr;
 
