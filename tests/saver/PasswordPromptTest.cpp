@@ -80,4 +80,19 @@ TEST_F(RealPrompt, AWrongPasswordIsRefusedAndTheSaverRunsOn) {
   EXPECT_TRUE(B().ScreenSaverRunning());
 }
 
+// The key that wakes the saver also types its character; that character belongs
+// to the saver, not to the prompt the key opens.
+TEST_F(RealPrompt, TheWakingKeysCharacterStaysOutOfThePassword) {
+  B().After(100, [this] {
+    B().KeyUp('A');
+    B().Type("Glow4");
+    B().Key(VK_RETURN);
+  });
+  B().KeyDown('A');
+  B().Char('a');
+  B().RunUntilIdle();
+  EXPECT_TRUE(RecordedMessageBoxes().empty());
+  EXPECT_FALSE(run.Alive());
+}
+
 }  // namespace
