@@ -88,47 +88,54 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"another application", [](HeadlessBackend& b) { b.OtherApplicationActivated(); },
                                 true}));
 
-// What the end sequence has done by the time the window object goes.
-struct EndSeen {
-  bool timerRunning = true;
-  bool soundPlaying = true;
-  bool noticeOn = true;
-  bool soundsReleased = false;
+// Watches the end sequence through what it tells the system: each entry says
+// what had already happened when the sound was stopped, the notice withdrawn
+// and the window object deleted.
+class EndRecorder : public HeadlessBackend {
+ public:
+  std::vector<std::string> log;
+  bool ending = false;
+
+  void StopSound() override {
+    if (ending) log.push_back(std::string("sound stopped, timer ") + (timers::NextDue() ? "running" : "stopped") +
+                              ", sounds " + (g_hSound1 ? "held" : "released"));
+    HeadlessBackend::StopSound();
+  }
+  void SetScreenSaverRunning(bool running) override {
+    if (ending && !running) log.push_back(std::string("notice off, sounds ") + (g_hSound1 ? "held" : "released"));
+    HeadlessBackend::SetScreenSaverRunning(running);
+  }
 };
-std::optional<EndSeen> g_endSeen;
+EndRecorder* g_recorder = nullptr;
 
 class ObservedFrame : public CMainFrame {
  public:
   ~ObservedFrame() override {
-    EndSeen seen;
-    seen.timerRunning = timers::NextDue().has_value();
-    seen.soundPlaying = TheBackend().SoundPlaying();
-    seen.noticeOn = ScreenSaverRunningNotice();
-    seen.soundsReleased = g_hSound1 == nullptr && g_hSound2 == nullptr;
-    g_endSeen = seen;
+    if (g_recorder) {
+      g_recorder->log.push_back(std::string("window gone, notice ") + (ScreenSaverRunningNotice() ? "on" : "off"));
+    }
   }
 };
 
-TEST(EndSequence, StopsTimerAndSoundWithdrawsTheNoticeThenCloses) {
-  g_endSeen.reset();
+TEST(EndSequence, TimerSoundReleaseNoticeThenClose) {
   SaverRun run;
+  EndRecorder recorder;
+  g_recorder = &recorder;
+  InstallBackend(&recorder);
   CMainFrame* f = run.Start<ObservedFrame>();
+  recorder.RunUntilIdle();
   run.Step();  // the first burst starts a sound
-  ASSERT_TRUE(run.Backend().SoundPlaying());
-  ASSERT_TRUE(timers::NextDue().has_value());
+  ASSERT_TRUE(recorder.SoundPlaying());
+  recorder.ending = true;
   f->SendMessage(WM_KEYDOWN, 'Q', 0);
-  ASSERT_TRUE(g_endSeen.has_value()) << "the window was closed at once";
-  EXPECT_FALSE(g_endSeen->timerRunning);
-  EXPECT_FALSE(g_endSeen->soundPlaying);
-  EXPECT_FALSE(g_endSeen->noticeOn);
-  EXPECT_TRUE(g_endSeen->soundsReleased);
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"sound stopped, timer stopped, sounds held",
+                                                    "notice off, sounds released", "window gone, notice off"}));
+  EXPECT_FALSE(recorder.SoundPlaying());
   EXPECT_FALSE(run.Alive());
   // The main window is gone, so the program's loop ends.
-  EXPECT_FALSE(run.Backend().RunUntilIdle());
-  const auto& notices = run.Backend().RunningNotices();
-  ASSERT_GE(notices.size(), 2u);
-  EXPECT_TRUE(notices.front());
-  EXPECT_FALSE(notices.back());
+  EXPECT_FALSE(recorder.RunUntilIdle());
+  g_recorder = nullptr;
+  InstallBackend(&run.Backend());
 }
 
 struct TimerCase {
