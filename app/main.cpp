@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/SaverApp.h"
 #include "platform/DesktopBackend.h"
+#include "res/ProgramResources.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   InstallBackend(backend.get());
-  // TODO(lead): register the program's resources and wire the two modes
-  // (CMainFrame for run mode, CConfigDlg for configure mode) once they exist.
+  RegisterProgramResources();
+  // TODO: wire the two modes (CMainFrame for run mode, CConfigDlg for configure mode).
   const int code = theApp.Start(commandLine.c_str());
   InstallBackend(nullptr);
   return code;

@@ -238,6 +238,7 @@ inline constexpr DWORD ES_AUTOHSCROLL = 0x80;
 
 // Static styles.
 inline constexpr DWORD SS_LEFT = 0x0;
+inline constexpr DWORD SS_CENTER = 0x1;
 inline constexpr DWORD SS_ICON = 0x3;
 
 // Dialog results and command ids.
