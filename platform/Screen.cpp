@@ -56,7 +56,9 @@ std::vector<RECT> PaletteScreen::TakeDirty() {
     m_dirty.clear();
     m_paletteChanged = false;
   } else {
-    out.swap(m_dirty);
+    // Copied out, so that the list keeps its room and marking in the next frame allocates nothing.
+    out.assign(m_dirty.begin(), m_dirty.end());
+    m_dirty.clear();
   }
   return out;
 }

@@ -203,6 +203,40 @@ std::vector<RECT> WindowManager::VisibleClientRects(HWND window) const {
   return visible;
 }
 
+namespace {
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+  std::uint64_t z = h ^ (v + 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+std::uint64_t RectBits(const RECT& r) {
+  return static_cast<std::uint16_t>(r.left) | static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.top)) << 16 |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.right)) << 32 |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.bottom)) << 48;
+}
+
+std::uint64_t MixWindows(const WindowManager& m, const std::vector<HWND>& list, std::uint64_t h) {
+  for (HWND hwnd : list) {
+    const WindowState* w = m.Find(hwnd);
+    if (!w) continue;
+    h = Mix(h, reinterpret_cast<std::uintptr_t>(hwnd));
+    h = Mix(h, static_cast<std::uint64_t>(w->style) << 32 | w->exStyle);
+    h = Mix(h, RectBits(w->rect));
+    h = Mix(h, w->visible ? 1 : 2);
+    h = MixWindows(m, w->children, h);
+    h = Mix(h, 3);  // end of the children
+  }
+  return h;
+}
+}  // namespace
+
+std::uint64_t WindowManager::Generation() const {
+  const std::uint64_t h = MixWindows(*this, topLevel, Mix(0, RectBits(ScreenRect())));
+  return h ? h : 1;  // 0 would mean "unknown"
+}
+
 void Reset() {
   WindowManager& m = Manager();
   for (auto& [key, w] : m.windows) {

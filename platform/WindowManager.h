@@ -74,6 +74,9 @@ class WindowManager : public WindowGeometry {
   bool ClientOrigin(HWND window, POINT& origin) const override;
   bool ClientSize(HWND window, SIZE& size) const override;
   std::vector<RECT> VisibleClientRects(HWND window) const override;
+  // A fingerprint of every window's place, style, visibility and z-order (and the screen's
+  // size): device contexts keep their visible areas while it stays the same.
+  std::uint64_t Generation() const override;
 };
 
 WindowManager& Manager();

@@ -1,0 +1,249 @@
+// The frame step: bursts, characters, field stars, the banner, the sound
+// choice, and the step's freedom from allocation.
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "platform/Rand.h"
+#include "saver/DirectionTables.h"
+#include "tests/saver/SaverTestSupport.h"
+
+namespace {
+
+using saver_test::RunOptions;
+using saver_test::SaverRun;
+
+TEST(DirectionTables, AreSineAndNegativeCosineRoundedToSixPlaces) {
+  constexpr double kPi = 3.14159265358979323846;
+  for (int k = 0; k < kDirections; ++k) {
+    const double a = 2 * kPi * k / kDirections;
+    EXPECT_DOUBLE_EQ(kSinTable[k] + 0.0, std::round(std::sin(a) * 1e6) / 1e6 + 0.0) << k;
+    EXPECT_DOUBLE_EQ(kNegCosTable[k] + 0.0, std::round(-std::cos(a) * 1e6) / 1e6 + 0.0) << k;
+  }
+}
+
+class FrameStep : public ::testing::Test {
+ protected:
+  void SetUp() override { f = run.Start(); }
+  SaverRun run;
+  CMainFrame* f = nullptr;
+};
+
+TEST_F(FrameStep, TheFirstStepLaunchesABurstWithASound) {
+  run.Step();
+  const RECT& first = *f->m_pBursts[0]->GetRect();
+  EXPECT_GE(first.left, 100);
+  EXPECT_LE(first.left, 640 - 100);
+  EXPECT_GE(first.top, 100);
+  EXPECT_LE(first.top, 480 - 100);
+  for (int i = 0; i < 16; ++i) {
+    const CSprite& s = *f->m_pBursts[i];
+    EXPECT_EQ(s.m_bActive, 1);
+    EXPECT_EQ(const_cast<CSprite&>(s).GetRect()->left, first.left);
+    EXPECT_EQ(const_cast<CSprite&>(s).GetRect()->top, first.top);
+    // Star i flies in direction 2i at a speed of 6 to 30.
+    const double speed = std::hypot(s.m_dx, s.m_dy);
+    EXPECT_GE(speed, 6 - 1e-3);
+    EXPECT_LE(speed, 30 + 1e-3);
+  }
+  EXPECT_EQ(f->m_pBursts[0]->m_dx, 0.0);
+  EXPECT_LT(f->m_pBursts[0]->m_dy, 0.0);
+  EXPECT_EQ(f->m_pBursts[8]->m_dx, 0.0);
+  EXPECT_GT(f->m_pBursts[8]->m_dy, 0.0);
+  EXPECT_GT(f->m_pBursts[4]->m_dx, 0.0);
+  EXPECT_EQ(g_dBurstStarsDone, 0.0);
+  ASSERT_EQ(run.Backend().Sounds().size(), 1u);
+}
+
+TEST_F(FrameStep, ABurstStarAtSpeedSixRisesFiveFiveFiveFour) {
+  run.Step();  // launches the first burst
+  CSprite& s = *f->m_pBursts[0];
+  s.MoveTo(300, 300);
+  s.m_dx = kSinTable[0] * 6;
+  s.m_dy = kNegCosTable[0] * 6;
+  const int expected[] = {-5, -5, -5, -4, -4};
+  for (int dy : expected) {
+    const int before = s.GetRect()->top;
+    run.Step();
+    EXPECT_EQ(s.GetRect()->top - before, dy);
+    EXPECT_EQ(s.GetRect()->left, 300);
+  }
+}
+
+struct LeavingCase {
+  const char* what;
+  int x, y;  // top-left before the step
+  bool leaves;
+};
+
+class BurstLeaving : public FrameStep, public ::testing::WithParamInterface<LeavingCase> {};
+
+// The test uses the place before the move: row or column 0 has left, the last row or column has not.
+TEST_P(BurstLeaving, OnTheEdgesOfTheScene) {
+  const LeavingCase& c = GetParam();
+  run.Step();
+  CSprite& s = *f->m_pBursts[3];
+  s.MoveTo(static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y));
+  s.m_dx = 0;
+  s.m_dy = 0;
+  const double doneBefore = g_dBurstStarsDone;
+  run.Step();
+  EXPECT_EQ(s.m_bActive, c.leaves ? 0 : 1) << c.what;
+  EXPECT_EQ(g_dBurstStarsDone - doneBefore >= 1.0, c.leaves) << c.what;
+  if (c.leaves) {
+    EXPECT_EQ(s.GetRect()->left, c.x);
+    EXPECT_EQ(s.GetRect()->top, c.y);
+  }
+}
+
+// A burst star is 21 x 20.
+INSTANTIATE_TEST_SUITE_P(Edges, BurstLeaving,
+                         ::testing::Values(LeavingCase{"top on row 0", 300, 0, true},
+                                           LeavingCase{"top on row 1", 300, 1, false},
+                                           LeavingCase{"left on column 0", 0, 300, true},
+                                           LeavingCase{"left on column 1", 1, 300, false},
+                                           LeavingCase{"bottom on the last row", 300, 480 - 20, false},
+                                           LeavingCase{"bottom past the last row", 300, 480 - 19, true},
+                                           LeavingCase{"right on the last column", 640 - 21, 300, false},
+                                           LeavingCase{"right past the last column", 640 - 20, 300, true}));
+
+TEST_F(FrameStep, CharactersSwingTheirAnimationBackAndForth) {
+  CSprite& c = *f->m_pChars[0];
+  c.SetFrameIndex(29);
+  run.Step();
+  EXPECT_EQ(c.GetFrameIndex(), 28);
+  run.Step();
+  EXPECT_EQ(c.GetFrameIndex(), 27);
+  c.SetFrameIndex(0);
+  run.Step();
+  EXPECT_EQ(c.GetFrameIndex(), 1);
+  run.Step();
+  EXPECT_EQ(c.GetFrameIndex(), 2);
+}
+
+TEST_F(FrameStep, ACharacterBouncesBeforeItMoves) {
+  CSprite& c = *f->m_pChars[0];
+  c.MoveTo(200, static_cast<std::int16_t>(480 - 159 + 3));  // bottom 3 beyond the scene
+  c.m_dx = 2;
+  c.m_dy = 4;
+  run.Step();
+  EXPECT_EQ(c.m_dy, -4);
+  EXPECT_EQ(c.GetRect()->top, 480 - 159 + 3 - 4);
+  EXPECT_EQ(c.GetRect()->left, 202);
+  c.MoveTo(-1, 100);  // left edge past column 0
+  c.m_dx = -3;
+  run.Step();
+  EXPECT_EQ(c.m_dx, 3);
+  EXPECT_EQ(c.GetRect()->left, 2);
+}
+
+TEST_F(FrameStep, AFieldStarWrapsOnlyWhenWhollyPastTheRightEdge) {
+  CSprite& on = *f->m_pStars[0];
+  CSprite& past = *f->m_pStars[1];
+  on.MoveTo(639, 10);  // right edge on the scene's width
+  on.m_dx = 7;
+  past.MoveTo(640, 20);  // right edge one past it
+  run.Step();
+  EXPECT_EQ(on.GetRect()->left, 646);
+  EXPECT_EQ(on.GetRect()->top, 10);
+  EXPECT_EQ(past.GetRect()->left, -2);
+  EXPECT_GE(past.GetRect()->top, 0);
+  EXPECT_LT(past.GetRect()->top, 480);
+  EXPECT_GE(past.m_dx, 5);
+  EXPECT_LE(past.m_dx, 10);
+}
+
+TEST_F(FrameStep, TheBannerStartsAtTheFourthBurstAndTurnsAtTheRightEdge) {
+  CSprite& b = *f->m_pBanner;
+  auto finishBurst = [&] {
+    for (int i = 0; i < 16; ++i) f->m_pBursts[i]->MoveTo(-100, -100);
+    run.Step();
+  };
+  for (int launch = 1; launch <= 3; ++launch) {
+    finishBurst();
+    EXPECT_EQ(b.m_dx, 0.0) << launch;
+    EXPECT_EQ(g_nBannerWait, launch);
+  }
+  const int left = b.GetRect()->left;
+  EXPECT_EQ(left, 10);
+  finishBurst();
+  EXPECT_EQ(b.m_dx, 1.0);
+  EXPECT_EQ(g_nBannerWait, 0);
+  run.Step();
+  EXPECT_EQ(b.GetRect()->left, left + 1);
+  // At the right edge: one step past it, then back.
+  b.MoveTo(static_cast<std::int16_t>(640 - 131 + 1), b.GetRect()->top);
+  run.Step();
+  EXPECT_EQ(b.m_dx, -1.0);
+  EXPECT_EQ(b.GetRect()->left, 640 - 131);
+  finishBurst();
+  EXPECT_EQ(g_nBannerWait, 0);
+}
+
+TEST_F(FrameStep, PresentsOnlyTheChangedPlaces) {
+  run.Backend().RunUntilIdle();
+  run.Step();
+  run.Backend().RunUntilIdle();
+  for (const RECT& r : run.Backend().LastPresented()) {
+    EXPECT_LT((r.right - r.left) * (r.bottom - r.top), 640 * 480 / 4);
+  }
+}
+
+// The random sequence must not depend on whether sound is on.
+TEST(FrameStepSound, SoundOffDrawsTheSameNumbers) {
+  auto nextAfter = [](const char* settings) {
+    SaverRun run(RunOptions::Settings(settings).Seed(77));
+    run.Start();
+    run.Step(120);
+    std::vector<int> s;
+    for (int i = 0; i < 16; ++i) s.push_back(run.Frame().m_pBursts[i]->GetRect()->left);
+    s.push_back(afx::rand());
+    return std::pair{s, run.Backend().Sounds().size()};
+  };
+  const auto [on, played] = nextAfter("Sound=1\n");
+  const auto [off, silent] = nextAfter("Sound=0\n");
+  EXPECT_EQ(on, off);
+  EXPECT_GT(played, 0u);
+  EXPECT_EQ(silent, 0u);
+}
+
+TEST(FrameStepSound, SixInThirteenBurstsChooseTheFirstSound) {
+  SaverRun run;
+  CMainFrame* f = run.Start();
+  int first = 0, bursts = 0;
+  for (unsigned seed = 1; seed <= 26; ++seed) {
+    afx::srand(seed);
+    // The choice is the third number a launch draws.
+    afx::rand();
+    afx::rand();
+    const bool one = afx::rand() % 13 < 6;
+    afx::srand(seed);
+    run.Backend().RunFor(2000);  // let any sound finish
+    f->LaunchBurst();
+    ASSERT_FALSE(run.Backend().Sounds().empty());
+    const auto& image = run.Backend().Sounds().back().image;
+    const auto* expected = static_cast<const std::uint8_t*>(one ? g_pSound1 : g_pSound2);
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 64, expected)) << seed;
+    first += one;
+    ++bursts;
+  }
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, bursts);
+}
+
+TEST(FrameStepRender, TheSameSeedGivesTheSamePixels) {
+  auto render = [](unsigned seed) {
+    SaverRun run(RunOptions::Screen(800, 600).Seed(seed));
+    run.Start();
+    for (int i = 0; i < 40; ++i) {
+      run.Step();
+      run.Backend().RunUntilIdle();
+    }
+    return run.ScreenRgb();
+  };
+  const auto a = render(5);
+  EXPECT_EQ(a, render(5));
+  EXPECT_NE(a, render(6));
+}
+
+}  // namespace

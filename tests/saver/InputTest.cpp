@@ -1,0 +1,254 @@
+// Input and ending: what ends the saver, the mouse filter, the end sequence,
+// loss of activation, and the password prompt of a protected saver.
+#include <optional>
+
+#include "platform/Messages.h"
+#include "platform/SystemServices.h"
+#include "platform/Timers.h"
+#include "platform/WinUser.h"
+#include "tests/saver/SaverTestSupport.h"
+
+namespace {
+
+using saver_test::RunOptions;
+using saver_test::SaverRun;
+
+// --- Unprotected ------------------------------------------------------------
+
+struct MouseCase {
+  const char* what;
+  std::vector<POINT> moves;
+  bool ends;
+};
+
+class MouseFilter : public ::testing::TestWithParam<MouseCase> {};
+
+TEST_P(MouseFilter, OnlyARealChangeOfPlaceEnds) {
+  const MouseCase& c = GetParam();
+  SaverRun run;
+  CMainFrame* f = run.Start();
+  for (POINT p : c.moves) {
+    if (!run.Alive()) break;
+    f->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+  }
+  run.Backend().RunUntilIdle();
+  EXPECT_EQ(!run.Alive(), c.ends) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MouseFilter,
+                         ::testing::Values(MouseCase{"the first move anywhere", {{300, 200}}, false},
+                                           MouseCase{"the same place again", {{300, 200}, {300, 200}}, false},
+                                           MouseCase{"one pixel across", {{300, 200}, {301, 200}}, true},
+                                           MouseCase{"one pixel down", {{300, 200}, {300, 199}}, true},
+                                           MouseCase{"first move at the origin, then away", {{0, 0}, {0, 1}}, true}));
+
+struct InputCase {
+  const char* what;
+  std::function<void(HeadlessBackend&)> input;
+  bool ends;
+};
+
+class InputEnds : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(InputEnds, KeysAndButtonsEndReleasesAndCharactersDoNot) {
+  const InputCase& c = GetParam();
+  SaverRun run;
+  run.Start();
+  c.input(run.Backend());
+  run.Backend().RunUntilIdle();
+  EXPECT_EQ(!run.Alive(), c.ends) << c.what;
+  EXPECT_EQ(run.Backend().ScreenSaverRunning(), !c.ends) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, InputEnds,
+    ::testing::Values(InputCase{"a key", [](HeadlessBackend& b) { b.KeyDown('A'); }, true},
+                      InputCase{"alt with a key", [](HeadlessBackend& b) { b.KeyDown('X', true); }, true},
+                      InputCase{"left button", [](HeadlessBackend& b) { b.ButtonDown(0, 5, 5); }, true},
+                      InputCase{"middle button", [](HeadlessBackend& b) { b.ButtonDown(1, 5, 5); }, true},
+                      InputCase{"right button", [](HeadlessBackend& b) { b.ButtonDown(2, 5, 5); }, true},
+                      InputCase{"left button release", [](HeadlessBackend& b) { b.ButtonUp(0, 5, 5); }, true},
+                      InputCase{"key release", [](HeadlessBackend& b) { b.KeyUp('A'); }, false},
+                      InputCase{"right button release", [](HeadlessBackend& b) { b.ButtonUp(2, 5, 5); }, false},
+                      InputCase{"a character", [](HeadlessBackend& b) { b.Char('a'); }, false},
+                      InputCase{"another application", [](HeadlessBackend& b) { b.OtherApplicationActivated(); },
+                                true}));
+
+// What the end sequence has done by the time the window object goes.
+struct EndSeen {
+  bool timerRunning = true;
+  bool soundPlaying = true;
+  bool noticeOn = true;
+  bool soundsReleased = false;
+};
+std::optional<EndSeen> g_endSeen;
+
+class ObservedFrame : public CMainFrame {
+ public:
+  ~ObservedFrame() override {
+    EndSeen seen;
+    seen.timerRunning = timers::NextDue().has_value();
+    seen.soundPlaying = TheBackend().SoundPlaying();
+    seen.noticeOn = ScreenSaverRunningNotice();
+    seen.soundsReleased = g_hSound1 == nullptr && g_hSound2 == nullptr;
+    g_endSeen = seen;
+  }
+};
+
+TEST(EndSequence, StopsTimerAndSoundWithdrawsTheNoticeThenCloses) {
+  g_endSeen.reset();
+  SaverRun run;
+  CMainFrame* f = run.Start<ObservedFrame>();
+  run.Step();  // the first burst starts a sound
+  ASSERT_TRUE(run.Backend().SoundPlaying());
+  ASSERT_TRUE(timers::NextDue().has_value());
+  f->SendMessage(WM_KEYDOWN, 'Q', 0);
+  ASSERT_TRUE(g_endSeen.has_value()) << "the window was closed at once";
+  EXPECT_FALSE(g_endSeen->timerRunning);
+  EXPECT_FALSE(g_endSeen->soundPlaying);
+  EXPECT_FALSE(g_endSeen->noticeOn);
+  EXPECT_TRUE(g_endSeen->soundsReleased);
+  EXPECT_FALSE(run.Alive());
+  // The main window is gone, so the program's loop ends.
+  EXPECT_FALSE(run.Backend().RunUntilIdle());
+  const auto& notices = run.Backend().RunningNotices();
+  ASSERT_GE(notices.size(), 2u);
+  EXPECT_TRUE(notices.front());
+  EXPECT_FALSE(notices.back());
+}
+
+TEST(Timer, EveryTickRunsOneStep) {
+  SaverRun run;
+  CMainFrame* f = run.Start();
+  int steps = 0;
+  f->m_onStepDone = [&steps] { ++steps; };
+  run.Backend().RunFor(1099);  // 2 ms rounds up to one 54.9 ms tick: 20 expiries in 1.099 s
+  EXPECT_EQ(steps, 20);
+}
+
+// --- Protected ----------------------------------------------------------------
+
+// A prompt that shows a window with the prompt's caption for a while and then
+// gives a scripted answer, as the password dialog would.
+struct PromptScript {
+  std::vector<int> answers;  // one per prompt; 2 (cancel) when they run out
+  DWORD openFor = 50;
+  std::function<void()> whileOpen;  // run once the prompt is open
+  int opened = 0;
+};
+
+class ScriptedPrompt : public CSaverPrompt {
+ public:
+  explicit ScriptedPrompt(PromptScript& script) : m_script(script) {}
+  int DoModal() override {
+    const int answer = m_script.opened < static_cast<int>(m_script.answers.size())
+                           ? m_script.answers[static_cast<std::size_t>(m_script.opened)]
+                           : IDCANCEL;
+    ++m_script.opened;
+    CWnd window;
+    window.CreateEx(WS_EX_TOPMOST, nullptr, kPasswordPromptCaption, WS_POPUP | WS_VISIBLE, 200, 150, 240, 120,
+                    nullptr, 0);
+    auto& backend = static_cast<HeadlessBackend&>(TheBackend());
+    if (m_script.whileOpen) backend.After(1, m_script.whileOpen);
+    backend.After(m_script.openFor, [&window, answer] { window.EndModalLoop(answer); });
+    const int result = window.RunModalLoop();
+    window.DestroyWindow();
+    return result;
+  }
+
+ private:
+  PromptScript& m_script;
+};
+
+class Protected : public ::testing::Test {
+ protected:
+  Protected() : run(RunOptions::Settings("Protect=1\n")) {
+    SetPasswordPromptFactory([this] { return std::make_unique<ScriptedPrompt>(script); });
+  }
+  void Move(int x, int y) {
+    f->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+  }
+  PromptScript script;
+  SaverRun run;
+  CMainFrame* f = nullptr;
+};
+
+TEST_F(Protected, CancelKeepsItRunningWithAQuietPeriodForTheMouse) {
+  f = run.Start();
+  Move(100, 100);  // the first move only records the place
+  Move(101, 100);
+  EXPECT_EQ(script.opened, 1);
+  ASSERT_TRUE(run.Alive());
+  EXPECT_TRUE(run.Backend().ScreenSaverRunning());
+
+  run.Backend().RunFor(100);
+  Move(150, 120);
+  EXPECT_EQ(script.opened, 1) << "within 300 ms movement only updates the place";
+  EXPECT_EQ(f->m_ptLastMouse, (POINT{150, 120}));
+
+  run.Backend().RunFor(300);
+  Move(160, 120);
+  EXPECT_EQ(script.opened, 2) << "400 ms later movement asks again";
+}
+
+TEST_F(Protected, AKeyRightAfterTheCancelAsksAgainAtOnce) {
+  f = run.Start();
+  f->SendMessage(WM_KEYDOWN, 'A', 0);
+  f->SendMessage(WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ(script.opened, 2);
+  EXPECT_TRUE(run.Alive());
+}
+
+TEST_F(Protected, TheRightPasswordEnds) {
+  script.answers = {IDOK};
+  f = run.Start();
+  f->SendMessage(WM_LBUTTONDOWN, 0, 0);
+  EXPECT_EQ(script.opened, 1);
+  EXPECT_FALSE(run.Alive());
+  EXPECT_FALSE(run.Backend().ScreenSaverRunning());
+}
+
+TEST_F(Protected, InputWhileThePromptIsOpenDoesNothing) {
+  script.openFor = 200;
+  bool reached = false;
+  script.whileOpen = [this, &reached] {
+    reached = true;
+    f->SendMessage(WM_KEYDOWN, 'B', 0);
+    f->SendMessage(WM_RBUTTONDOWN, 0, 0);
+    f->PostMessage(WM_SAVER_ENDREQUEST);
+  };
+  f = run.Start();
+  int steps = 0;
+  f->m_onStepDone = [&steps] { ++steps; };
+  f->SendMessage(WM_KEYDOWN, 'A', 0);
+  EXPECT_TRUE(reached);
+  EXPECT_EQ(script.opened, 1);
+  EXPECT_TRUE(run.Alive());
+  EXPECT_GE(steps, 3) << "frame steps go on behind the prompt";
+}
+
+TEST_F(Protected, LosingActivationAsksForThePassword) {
+  f = run.Start();
+  run.Backend().OtherApplicationActivated();
+  run.Backend().RunUntilIdle();
+  EXPECT_GE(script.opened, 1);
+  EXPECT_TRUE(run.Alive());
+}
+
+TEST_F(Protected, NoPromptAtAllCountsAsNotAccepted) {
+  SetPasswordPromptFactory([] { return std::unique_ptr<CSaverPrompt>(); });
+  f = run.Start();
+  f->SendMessage(WM_KEYDOWN, 'A', 0);
+  EXPECT_TRUE(run.Alive());
+  EXPECT_GT(g_dwQuietUntil, 0u);
+}
+
+TEST_F(Protected, ThePromptsOwnActivationEndsNothing) {
+  f = run.Start();
+  EXPECT_FALSE(f->OnNcActivate(FALSE)) << "without a prompt the saver keeps the activation";
+  f->SendMessage(WM_KEYDOWN, 'A', 0);  // opens and cancels the prompt, which took the activation meanwhile
+  run.Backend().RunUntilIdle();
+  EXPECT_EQ(script.opened, 1);
+}
+
+}  // namespace
