@@ -29,6 +29,13 @@ void SetVariable(std::vector<std::string>& env, const std::string& entry) {
   if (entry.find('=') != std::string::npos) env.push_back(entry);
 }
 
+// The night sky is mostly black; its stars, the characters and the banner
+// light a few per cent of the scene in many colours.
+bool SceneShown(const RgbImage& shot) {
+  constexpr Rect scene = DesktopTest::kScene;
+  return CountNonBlack(shot, scene) > scene.Area() / 50 && CountColours(shot, scene) > 20;
+}
+
 std::string Quoted(const std::string& text) {
   std::string q = "'";
   for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -131,8 +138,8 @@ std::optional<RgbImage> DesktopTest::WaitForScene(ChildProcess& process) {
   WaitUntil([&] {
     if (!process.Running()) return true;
     shot = Screenshot();
-    return shot && CountNonBlack(*shot, kScene) > kScene.Area() / 2;
+    return shot && SceneShown(*shot);
   });
-  if (!shot || CountNonBlack(*shot, kScene) <= kScene.Area() / 2) return std::nullopt;
+  if (!shot || !SceneShown(*shot)) return std::nullopt;
   return shot;
 }

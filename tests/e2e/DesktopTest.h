@@ -48,10 +48,12 @@ class ProgramSandbox {
 };
 
 class DesktopTest : public ::testing::Test {
- protected:
+ public:
   static constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
   // The 1024 x 768 scene centred as the saver centres it: offset (1280 - 1024) / 2 - 1.
   static constexpr Rect kScene{127, 127, 127 + 1024, 127 + 768};
+
+ protected:
 
   void SetUp() override;
 
@@ -64,7 +66,7 @@ class DesktopTest : public ::testing::Test {
   std::vector<std::string> WindowsTitled(const std::string& title) const;
   // Polls `done` until it holds or `deadline` passes.
   static bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = kEventDeadline);
-  // Waits for the scene to be on the screen (most of the scene area lit) while `process` runs.
+  // Waits for the scene to be on the screen while `process` runs.
   std::optional<RgbImage> WaitForScene(ChildProcess& process);
 
   ProgramSandbox m_sandbox;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "tests/e2e/DesktopTest.h"
 
@@ -71,16 +72,27 @@ TEST_F(SaverRun, AKeyEndsItWithStatusZero) {
   EXPECT_EQ(CountNonBlack(*after, kScene), 0);
 }
 
-TEST_F(SaverRun, TheFirstMouseMoveEndsNothingTheNextToANewPositionEndsIt) {
+// On X the first movement report comes from the window itself: mapped under
+// the pointer, it sees the pointer enter where it is. That report ends
+// nothing, nor does a move to the same place; one pixel away ends the saver.
+TEST_F(SaverRun, TheFirstMoveReportEndsNothingAMoveToANewPositionEndsIt) {
   ASSERT_NO_FATAL_FAILURE(StartSaver());
-  X("xdotool mousemove 300 300");
-  // The saver goes on animating after the first move.
+  int x = -1, y = -1;
+  std::istringstream where(X("xdotool getmouselocation --shell"));
+  for (std::string line; std::getline(where, line);) {
+    if (line.starts_with("X=")) x = std::stoi(line.substr(2));
+    if (line.starts_with("Y=")) y = std::stoi(line.substr(2));
+  }
+  ASSERT_GE(x, 0);
+  ASSERT_GE(y, 0);
+  X("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
+  // The saver goes on animating.
   const auto later = NextFrame(*m_first);
   ASSERT_TRUE(later);
   ASSERT_TRUE(NextFrame(*later));
-  ASSERT_TRUE(m_saver->Running()) << "the first move ended the saver";
+  ASSERT_TRUE(m_saver->Running()) << "the pointer where it already was ended the saver";
 
-  X("xdotool mousemove 340 320");
+  X("xdotool mousemove " + std::to_string(x + 1) + " " + std::to_string(y));
   const auto status = m_saver->WaitForExit(kEventDeadline);
   ASSERT_TRUE(status) << "a move to a new position did not end the saver";
   EXPECT_EQ(*status, 0) << m_saver->Stderr();
