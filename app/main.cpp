@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/ConfigureMode.h"
 #include "app/SaverApp.h"
 #include "platform/DesktopBackend.h"
+#include "platform/dialogs/MessageBoxDialog.h"
 #include "res/ProgramResources.h"
 
 namespace {
@@ -58,7 +60,9 @@ int main(int argc, char** argv) {
   }
   InstallBackend(backend.get());
   RegisterProgramResources();
-  // TODO: wire the two modes (CMainFrame for run mode, CConfigDlg for configure mode).
+  InstallDialogMessageBox();
+  // TODO: run mode's saver window.
+  theApp.SetModes(nullptr, RunConfigureMode);
   const int code = theApp.Start(commandLine.c_str());
   InstallBackend(nullptr);
   return code;

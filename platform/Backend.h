@@ -44,6 +44,9 @@ struct TopLevelWindowInfo {
   bool visible = false;
   bool topmost = false;
   bool fullScreen = false;  // popup covering the screen: the saver window
+  // A caption bar the program draws itself (window coordinates; empty for none):
+  // the backend shows such a window without decorations of its own and lets the bar move it.
+  RECT dragArea;
 };
 
 class Backend {

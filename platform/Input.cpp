@@ -40,6 +40,11 @@ bool TakesInput(HWND h) {
 
 void RouteKey(const InputEvent& e, std::vector<MSG>& out) {
   wm::WindowManager& m = Manager();
+  if (e.kind != InputEvent::Kind::Char) {
+    const bool down = e.kind == InputEvent::Kind::KeyDown;
+    m.shiftDown = e.vk == VK_SHIFT ? down : e.shift;
+    m.ctrlDown = e.vk == VK_CONTROL ? down : e.ctrl;
+  }
   const bool noFocus = m.focus == nullptr;
   const HWND target = noFocus ? m.active : m.focus;
   if (!target || !TakesInput(target)) return;
@@ -125,4 +130,11 @@ void wm::UpdateCursorForPointer() {
   if (!target || target == m.underPointer || !TakesInput(target)) return;
   m.underPointer = target;
   SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+}
+
+std::int16_t GetKeyState(int vk) {
+  const wm::WindowManager& m = Manager();
+  const bool down =
+      (vk == static_cast<int>(VK_SHIFT) && m.shiftDown) || (vk == static_cast<int>(VK_CONTROL) && m.ctrlDown);
+  return down ? std::int16_t{-128} : std::int16_t{0};
 }

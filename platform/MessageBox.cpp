@@ -12,8 +12,8 @@ std::vector<RecordedMessageBox>& Record() {
 }  // namespace
 
 int AfxMessageBox(const char* text, UINT type) {
-  if (Handler()) return Handler()(text ? text : "", type);
   Record().push_back(RecordedMessageBox{text ? text : "", type});
+  if (Handler()) return Handler()(text ? text : "", type);
   return IDOK;
 }
 

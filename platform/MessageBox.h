@@ -1,5 +1,5 @@
 // The framework's message box. The dialog layer installs the real modal box;
-// until then each call is recorded (tests read the record) and answers IDOK.
+// until then each call answers IDOK at once. Every call is recorded (tests read the record).
 #pragma once
 
 #include <functional>

@@ -70,7 +70,7 @@ CString CWinApp::GetProfileString(const char* section, const char* key, const ch
 }
 
 BOOL CWinApp::WriteProfileInt(const char* section, const char* key, int value) {
-  return WritePrivateProfileString(section, key, std::to_string(value).c_str(), m_pszProfileName);
+  return WriteProfileString(section, key, std::to_string(value).c_str());
 }
 
 BOOL CWinApp::WriteProfileString(const char* section, const char* key, const char* value) {

@@ -33,7 +33,8 @@ class CWinApp : public CCmdTarget {
   UINT GetProfileInt(const char* section, const char* key, int defaultValue);
   CString GetProfileString(const char* section, const char* key, const char* defaultValue = nullptr);
   BOOL WriteProfileInt(const char* section, const char* key, int value);
-  BOOL WriteProfileString(const char* section, const char* key, const char* value);
+  // Every write goes through WriteProfileString (a seam for tests that make a write fail).
+  virtual BOOL WriteProfileString(const char* section, const char* key, const char* value);
 
   // The framework's start: title, command line, InitInstance, then the loop.
   int Start(const char* commandLine);

@@ -3,6 +3,7 @@
 // message map to handlers, the rest to the default processing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Afx.h"
@@ -49,6 +50,8 @@ std::vector<HWND> TopLevelWindows();
 std::vector<HWND> ChildWindows(HWND parent);
 
 HWND SetFocus(HWND window);  // returns the window that had the focus
+// Negative while the key is held: VK_SHIFT and VK_CONTROL, as the last key event reported them.
+std::int16_t GetKeyState(int vk);
 HWND GetFocus();
 HWND SetActiveWindow(HWND window);
 HWND GetActiveWindow();

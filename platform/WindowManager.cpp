@@ -127,7 +127,7 @@ void WindowManager::NotifyBackend() const {
   for (HWND h : topLevel) {
     const WindowState* w = Find(h);
     list.push_back(TopLevelWindowInfo{h, w->title, w->rect, w->visible, (w->exStyle & WS_EX_TOPMOST) != 0,
-                                      (w->style & WS_POPUP) && w->rect == screen});
+                                      (w->style & WS_POPUP) && w->rect == screen, w->dragArea});
   }
   TheBackend().TopLevelWindowsChanged(list);
 }
@@ -248,6 +248,7 @@ void Reset() {
   m.appActive = false;
   m.pointer = POINT{-1, -1};
   m.buttons = 0;
+  m.shiftDown = m.ctrlDown = false;
   timers::KillAll();
 }
 
@@ -267,6 +268,13 @@ RECT NonClientInsets(DWORD style, DWORD exStyle) {
 }
 
 namespace wm {
+
+void SetDragArea(HWND window, const RECT& area) {
+  WindowState* w = Manager().Find(window);
+  if (!w || w->IsChild() || w->dragArea == area) return;
+  w->dragArea = area;
+  Manager().NotifyBackend();
+}
 
 HWND CreateWindowFor(CWnd* object, DWORD exStyle, const char* className, const char* title, DWORD style, int x,
                      int y, int width, int height, HWND parent, UINT id, void* param) {

@@ -37,6 +37,7 @@ struct WindowState {
   bool erase = false;    // the update region still needs WM_ERASEBKGND
   std::vector<HWND> children;  // top of the z-order first
   std::unique_ptr<TitleEntry> titleEntry;  // the title as seen by other instances
+  RECT dragArea;  // caption bar drawn by the window itself (window coordinates)
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }
 };
@@ -52,6 +53,8 @@ class WindowManager : public WindowGeometry {
   HWND capture = nullptr;
   bool appActive = false;
   POINT pointer{-1, -1};
+  bool shiftDown = false;  // modifier state of the last key event
+  bool ctrlDown = false;
   UINT buttons = 0;  // MK_* of the buttons held
   HWND underPointer = nullptr;
 
@@ -86,6 +89,8 @@ extern const HWND kForeignWindow;
 void PurgeMessages(HWND window);
 // WM_SETTEXT's default: keeps the title and tells other instances (WindowAttributes.cpp).
 void SetTitle(HWND window, const char* text);
+// Marks the caption bar that a top-level window draws itself (dialogs), for the backend.
+void SetDragArea(HWND window, const RECT& area);
 WindowState* Find(HWND window);
 bool IsSelfOrDescendant(HWND window, HWND ancestor);
 // Screen rectangles of `area` not covered by any of `covers`.

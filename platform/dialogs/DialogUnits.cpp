@@ -4,7 +4,14 @@
 
 #include "platform/dialogs/Font.h"
 
-DialogBaseUnits BaseUnitsOf(const Font& font) { return DialogBaseUnits{font.AverageCharWidth(), font.Height()}; }
+// The templates were laid out for a narrow bitmap face; the outline face we draw
+// with is wider for the same average. Rounding the per-letter width up instead
+// of to the nearest pixel widens every dialog a little and keeps each label
+// inside the rectangle its template gives it.
+DialogBaseUnits BaseUnitsOf(const Font& font) {
+  const int letters = font.TextWidth("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  return DialogBaseUnits{(letters + 51) / 52, font.Height()};
+}
 
 int MulDiv(int value, int numerator, int denominator) {
   if (denominator == 0) return 0;

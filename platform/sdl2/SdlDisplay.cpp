@@ -39,7 +39,20 @@ class SurfaceLock {
   SDL_Surface* m_surface;
 };
 
+// Our own caption bar moves the borderless window, as the system's would.
+SDL_HitTestResult CaptionHitTest(SDL_Window*, const SDL_Point* point, void* data) {
+  const auto* bar = static_cast<const SDL_Rect*>(data);
+  return SDL_PointInRect(point, bar) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+}
+
 }  // namespace
+
+void SdlDisplay::SetDragArea(Shown& shown, const RECT& area) const {
+  if (!shown.dragArea) shown.dragArea = std::make_unique<SDL_Rect>();
+  *shown.dragArea = SDL_Rect{area.left * m_scale, area.top * m_scale, (area.right - area.left) * m_scale,
+                             (area.bottom - area.top) * m_scale};
+  SDL_SetWindowHitTest(shown.window.get(), Empty(area) ? nullptr : CaptionHitTest, shown.dragArea.get());
+}
 
 SdlDisplay::SdlDisplay(SDL_Rect primary, int scale) : m_primary(primary), m_scale(std::max(scale, 1)) {}
 
@@ -134,7 +147,9 @@ void SdlDisplay::Update(const std::vector<TopLevelWindowInfo>& windows) {
       if (!s) {
         Shown fresh;
         fresh.hwnd = w.hwnd;
-        fresh.window.reset(SDL_CreateWindow(w.title.c_str(), at.x, at.y, width, height, SDL_WINDOW_SHOWN));
+        // A window that draws its own caption and frame gets no second one from the window manager.
+        const Uint32 flags = SDL_WINDOW_SHOWN | (Empty(w.dragArea) ? 0u : Uint32{SDL_WINDOW_BORDERLESS});
+        fresh.window.reset(SDL_CreateWindow(w.title.c_str(), at.x, at.y, width, height, flags));
         if (!fresh.window) continue;
         s = std::move(fresh);
         created = true;
@@ -145,6 +160,10 @@ void SdlDisplay::Update(const std::vector<TopLevelWindowInfo>& windows) {
           SDL_SetWindowSize(s->window.get(), width, height);
           s->needsAll = true;
         }
+      }
+      if (!s->dragArea || !(s->dragRect == w.dragArea)) {
+        SetDragArea(*s, w.dragArea);
+        s->dragRect = w.dragArea;
       }
       s->rect = w.rect;
       s->desktop = at;

@@ -50,9 +50,13 @@ class SdlDisplay {
     HWND hwnd = nullptr;  // null for the black cover of another display
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     RECT rect;          // screen pixels shown
-    SDL_Point desktop;  // where the window's top-left sits on the desktop
+    SDL_Point desktop{};  // where the window's top-left sits on the desktop
     bool fullScreen = false;
     bool needsAll = true;
+    // The caption bar the program draws, in desktop pixels of the window; the hit
+    // test reads it through a pointer, so it stays put when Shown moves.
+    std::unique_ptr<SDL_Rect> dragArea;
+    RECT dragRect;  // the same in screen pixels of the window, as last given
   };
 
   Shown* Find(HWND hwnd);
@@ -60,6 +64,7 @@ class SdlDisplay {
   Shown MakeFullScreen(HWND hwnd, const std::string& title, SDL_Rect bounds, RECT rect);
   void DrawInto(Shown& shown, const PaletteScreen& screen, const std::vector<RECT>& dirty);
   void ApplyCursor();
+  void SetDragArea(Shown& shown, const RECT& area) const;
 
   SDL_Rect m_primary;
   int m_scale;

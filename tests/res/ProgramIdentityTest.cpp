@@ -5,6 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "res/VersionInfo.h"
 #include "tests/res/ResourceFixture.h"
 
@@ -116,7 +119,10 @@ std::string ReadAll(const std::string& path) {
 }
 
 TEST(ResourceGeneratorTest, SameBytesOnEveryRun) {
-  const std::string dir = ::testing::TempDir();
+  // A folder of its own: other runs of the suite may share the temp folder.
+  std::string pattern = ::testing::TempDir() + "/resgen_XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::string dir = pattern;
   const std::string a = dir + "/resgen_a.cpp", b = dir + "/resgen_b.cpp";
   for (const auto& out : {a, b}) {
     const std::string cmd = std::string("\"") + ZUMBLY_RESGEN + "\" --font \"" + ZUMBLY_RES_FONT + "\" --out \"" + out + "\"";
@@ -128,13 +134,17 @@ TEST(ResourceGeneratorTest, SameBytesOnEveryRun) {
   EXPECT_EQ(first, ReadAll(ZUMBLY_RES_DATA)) << "the build's resources are the generator's";
   std::remove(a.c_str());
   std::remove(b.c_str());
+  ::rmdir(dir.c_str());
 }
 
 TEST(ResourceGeneratorTest, RefusesAMissingFont) {
-  const std::string out = ::testing::TempDir() + "/resgen_nofont.cpp";
+  std::string pattern = ::testing::TempDir() + "/resgen_XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::string out = pattern + "/resgen_nofont.cpp";
   const std::string cmd = std::string("\"") + ZUMBLY_RESGEN + "\" --font /nonexistent.ttf --out \"" + out + "\" 2>/dev/null";
   EXPECT_NE(std::system(cmd.c_str()), 0);
   EXPECT_FALSE(std::ifstream(out).good()) << "no output left behind";
+  ::rmdir(pattern.c_str());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "platform/dialogs/Font.h"
 
 TEST(DialogUnits, BaseUnitsComeFromTheDialogFont) {
-  EXPECT_EQ(BaseUnitsOf(Font::Dialog()), (DialogBaseUnits{6, 13}));
+  EXPECT_EQ(BaseUnitsOf(Font::Dialog()), (DialogBaseUnits{7, 13}));
 }
 
 struct UnitCase {
