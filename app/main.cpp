@@ -10,6 +10,7 @@
 #include "platform/DesktopBackend.h"
 #include "platform/dialogs/MessageBoxDialog.h"
 #include "res/ProgramResources.h"
+#include "saver/MainFrame.h"
 
 namespace {
 
@@ -61,9 +62,20 @@ int main(int argc, char** argv) {
   InstallBackend(backend.get());
   RegisterProgramResources();
   InstallDialogMessageBox();
-  // TODO: run mode's saver window.
-  theApp.SetModes(nullptr, RunConfigureMode);
+  // Run mode: the saver window. One that cannot set itself up has already
+  // withdrawn its running notice; say why and end with an error status.
+  bool saverFailed = false;
+  theApp.SetModes(
+      [&saverFailed]() -> CWnd* {
+        auto* frame = new CMainFrame;
+        if (frame->SetupError().empty()) return frame;
+        std::fprintf(stderr, "zumbly: the screen saver cannot start: %s\n", frame->SetupError().c_str());
+        saverFailed = true;
+        delete frame;
+        return nullptr;
+      },
+      RunConfigureMode);
   const int code = theApp.Start(commandLine.c_str());
   InstallBackend(nullptr);
-  return code;
+  return saverFailed ? 1 : code;
 }

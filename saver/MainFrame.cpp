@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/Settings.h"
+#include "gfx/PackedDib.h"
 #include "platform/Cursor.h"
 #include "platform/Gdi.h"
 #include "platform/MessageMap.h"
@@ -253,11 +254,20 @@ CMainFrame::~CMainFrame() {
   for (int i = 0; i < m_nChars; ++i) delete m_pChars[i];
   for (int i = 0; i < m_nBurstStars; ++i) delete m_pBursts[i];
   delete m_pBanner;
-  if (m_framesBanner.GetSize() > 0) delete static_cast<CDibImage*>(m_framesBanner[0]);
-  if (m_framesStar.GetSize() > 0) delete static_cast<CDibImage*>(m_framesStar[0]);
+  // The window made every packed DIB of its scene and nothing else refers to them
+  // once it is gone, so it gives them back with their holders.
+  auto deleteImage = [](void* p) {
+    auto* image = static_cast<CDibImage*>(p);
+    if (!image) return;
+    FreePackedDib(image->GetHeader());
+    delete image;
+  };
+  if (m_framesBanner.GetSize() > 0) deleteImage(m_framesBanner[0]);
+  if (m_framesStar.GetSize() > 0) deleteImage(m_framesStar[0]);
   for (int i = 0; i < m_nStars; ++i) delete m_pStars[i];
-  for (int i = 0; i < m_framesChar.GetSize(); ++i) delete static_cast<CDibImage*>(m_framesChar[i]);
-  for (int i = 0; i < m_framesBurst.GetSize(); ++i) delete static_cast<CDibImage*>(m_framesBurst[i]);
+  for (int i = 0; i < m_framesChar.GetSize(); ++i) deleteImage(m_framesChar[i]);
+  for (int i = 0; i < m_framesBurst.GetSize(); ++i) deleteImage(m_framesBurst[i]);
+  FreePackedDib(m_imgBackground.GetHeader());
 }
 
 const MessageMapBase* CMainFrame::GetMessageMap() const {

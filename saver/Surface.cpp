@@ -2,6 +2,7 @@
 // sky and its snapshot, and the copies of the surface to the window.
 #include "gfx/Blitters.h"
 #include "gfx/DibCapture.h"
+#include "gfx/PackedDib.h"
 #include "platform/Gdi.h"
 #include "platform/WinG.h"
 #include "saver/MainFrame.h"
@@ -55,7 +56,10 @@ void CMainFrame::CreateSurface() {
     }
   }
 
+  // The snapshot replaces the tile, which nothing refers to any more.
+  BITMAPINFOHEADER* tile = m_imgBackground.GetHeader();
   m_imgBackground.SetDib(CaptureBitmapAsDib(surface));
+  FreePackedDib(tile);
 }
 
 void CMainFrame::PresentRect(const RECT& r) {

@@ -1,5 +1,6 @@
 // The frame step: bursts, characters, field stars, the banner, the sound
 // choice, and the step's freedom from allocation.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -53,6 +54,22 @@ TEST_F(FrameStep, TheFirstStepLaunchesABurstWithASound) {
   EXPECT_GT(f->m_pBursts[4]->m_dx, 0.0);
   EXPECT_EQ(g_dBurstStarsDone, 0.0);
   ASSERT_EQ(run.Backend().Sounds().size(), 1u);
+}
+
+TEST_F(FrameStep, BurstPointsKeepAHundredPixelsFromEveryEdge) {
+  int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
+  for (int i = 0; i < 2000; ++i) {
+    f->LaunchBurst();
+    const RECT& r = *f->m_pBursts[0]->GetRect();
+    minX = std::min<int>(minX, r.left);
+    maxX = std::max<int>(maxX, r.left);
+    minY = std::min<int>(minY, r.top);
+    maxY = std::max<int>(maxY, r.top);
+  }
+  EXPECT_EQ(minX, 100);
+  EXPECT_EQ(maxX, 640 - 100);
+  EXPECT_EQ(minY, 100);
+  EXPECT_EQ(maxY, 480 - 100);
 }
 
 TEST_F(FrameStep, ABurstStarAtSpeedSixRisesFiveFiveFiveFour) {

@@ -42,6 +42,20 @@ INSTANTIATE_TEST_SUITE_P(Moves, MouseFilter,
                                            MouseCase{"one pixel down", {{300, 200}, {300, 199}}, true},
                                            MouseCase{"first move at the origin, then away", {{0, 0}, {0, 1}}, true}));
 
+TEST(MouseFilterOnTheDesktop, PointerMovesReportedByTheBackend) {
+  SaverRun run;
+  run.Start();
+  run.Backend().MouseMove(10, 10);
+  run.Backend().RunUntilIdle();
+  EXPECT_TRUE(run.Alive());
+  run.Backend().MouseMove(10, 10);
+  run.Backend().RunUntilIdle();
+  EXPECT_TRUE(run.Alive());
+  run.Backend().MouseMove(11, 10);
+  run.Backend().RunUntilIdle();
+  EXPECT_FALSE(run.Alive());
+}
+
 struct InputCase {
   const char* what;
   std::function<void(HeadlessBackend&)> input;
@@ -117,14 +131,28 @@ TEST(EndSequence, StopsTimerAndSoundWithdrawsTheNoticeThenCloses) {
   EXPECT_FALSE(notices.back());
 }
 
-TEST(Timer, EveryTickRunsOneStep) {
-  SaverRun run;
+struct TimerCase {
+  const char* settings;
+  int steps;  // in 1099 ms
+};
+
+class FrameTimer : public ::testing::TestWithParam<TimerCase> {};
+
+// The period is ADelay + 1 ms, run on whole 54.9 ms ticks: ADelay 1 steps every
+// tick (20 in 1.099 s), up to 53 (54 ms); from 54 (55 ms) to 100, every second tick.
+TEST_P(FrameTimer, RunsOneStepPerExpiry) {
+  SaverRun run(RunOptions::Settings(GetParam().settings));
   CMainFrame* f = run.Start();
   int steps = 0;
   f->m_onStepDone = [&steps] { ++steps; };
-  run.Backend().RunFor(1099);  // 2 ms rounds up to one 54.9 ms tick: 20 expiries in 1.099 s
-  EXPECT_EQ(steps, 20);
+  run.Backend().RunFor(1099);
+  EXPECT_EQ(steps, GetParam().steps);
 }
+
+INSTANTIATE_TEST_SUITE_P(Delays, FrameTimer,
+                         ::testing::Values(TimerCase{"ADelay=1\n", 20}, TimerCase{"ADelay=100\n", 10},
+                                           TimerCase{"ADelay=53\n", 20},
+                                           TimerCase{"ADelay=54\n", 10}));
 
 // --- Protected ----------------------------------------------------------------
 
