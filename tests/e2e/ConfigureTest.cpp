@@ -35,8 +35,10 @@ TEST_F(Configure, EnterSavesTheSixSettingsInOrder) {
   const auto status = m_dialog->WaitForExit(kEventDeadline);
   ASSERT_TRUE(status) << "the dialog did not end on Enter";
   EXPECT_EQ(*status, 0) << m_dialog->Stderr();
-  EXPECT_EQ(m_sandbox.ReadSettings(),
-            "[Animate]\nType=1010\nNumStars=70\nSound=1\nNumBalls=1014\nADelay=1\nProtect=0\n");
+  auto text = m_sandbox.ReadSettings();
+  ASSERT_TRUE(text) << "no settings file";
+  std::erase(*text, '\r');  // the file may keep DOS line ends
+  EXPECT_EQ(*text, "[Animate]\nType=1010\nNumStars=70\nSound=1\nNumBalls=1014\nADelay=1\nProtect=0\n");
 }
 
 TEST_F(Configure, EscapeWritesNothing) {
