@@ -20,17 +20,26 @@ std::unique_ptr<Backend> CreateDesktopBackend(std::string& error) {
   // A protected saver keeps running behind its prompt when it loses the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Wayland is reached through the runtime folder; without one, trying it
+  // only makes libwayland print a line of its own on standard error.
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const bool chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!chosen && !(runtime && *runtime) && !(wayland && *wayland == '/')) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  auto noDisplay = [] {
+    const char* display = SDL_getenv("DISPLAY");
+    return std::string("cannot open a display: ") +
+           (display && *display ? std::string("cannot connect to ") + display : "DISPLAY is not set");
+  };
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a display: ") + SDL_GetError();
+    error = chosen ? std::string("cannot open a display: ") + SDL_GetError() : noDisplay();
     SDL_Quit();
     return nullptr;
   }
   // SDL falls back on drivers that show nothing; a screen saver nobody sees is no success.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-    const char* display = SDL_getenv("DISPLAY");
-    error = std::string("cannot open a display: ") +
-            (display && *display ? std::string("cannot connect to ") + display : "DISPLAY is not set");
+  if ((driver == "offscreen" || driver == "dummy") && !chosen) {
+    error = noDisplay();
     SDL_Quit();
     return nullptr;
   }

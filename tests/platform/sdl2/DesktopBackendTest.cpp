@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 #include "platform/DesktopBackend.h"
 #include "platform/Screen.h"
 

@@ -1,0 +1,71 @@
+// zumbly /c on a real X server: the configuration dialog as a desktop
+// window, what Enter and Escape leave in the settings file, and a second
+// instance while the dialog is open.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/DesktopTest.h"
+
+namespace {
+
+const std::string kCaption = "Configure Screen Saver";
+
+class Configure : public DesktopTest {
+ protected:
+  // Starts the dialog and waits for its window; its id, or empty when it never shows.
+  std::string OpenDialog() {
+    m_dialog = StartZumbly("/c");
+    if (!m_dialog) return {};
+    std::vector<std::string> windows;
+    WaitUntil([&] {
+      windows = WindowsTitled(kCaption);
+      return !windows.empty() || !m_dialog->Running();
+    });
+    return windows.size() == 1 ? windows[0] : std::string();
+  }
+
+  std::unique_ptr<ChildProcess> m_dialog;
+};
+
+TEST_F(Configure, EnterSavesTheSixSettingsInOrder) {
+  const std::string window = OpenDialog();
+  ASSERT_FALSE(window.empty()) << "no window titled \"" << kCaption << "\"; errors: "
+                               << (m_dialog ? m_dialog->Stderr() : "");
+  X("xdotool windowfocus --sync " + window);
+  X("xdotool key Return");
+  const auto status = m_dialog->WaitForExit(kEventDeadline);
+  ASSERT_TRUE(status) << "the dialog did not end on Enter";
+  EXPECT_EQ(*status, 0) << m_dialog->Stderr();
+  auto text = m_sandbox.ReadSettings();
+  ASSERT_TRUE(text) << "no settings file";
+  std::erase(*text, '\r');  // the file may keep DOS line ends
+  EXPECT_EQ(*text, "[Animate]\nType=1010\nNumStars=70\nSound=1\nNumBalls=1014\nADelay=1\nProtect=0\n");
+}
+
+TEST_F(Configure, EscapeWritesNothing) {
+  const std::string before = "[Animate]\nNumStars=45\nType=1013\n";
+  m_sandbox.WriteSettings(before);
+  const std::string window = OpenDialog();
+  ASSERT_FALSE(window.empty()) << "no window titled \"" << kCaption << "\"; errors: "
+                               << (m_dialog ? m_dialog->Stderr() : "");
+  X("xdotool windowfocus --sync " + window);
+  X("xdotool key Escape");
+  const auto status = m_dialog->WaitForExit(kEventDeadline);
+  ASSERT_TRUE(status) << "the dialog did not end on Escape";
+  EXPECT_EQ(*status, 0) << m_dialog->Stderr();
+  EXPECT_EQ(m_sandbox.ReadSettings(), before);
+}
+
+TEST_F(Configure, ASecondInstanceEndsAtOnceWhileTheDialogIsOpen) {
+  const std::string window = OpenDialog();
+  ASSERT_FALSE(window.empty()) << "no window titled \"" << kCaption << "\"; errors: "
+                               << (m_dialog ? m_dialog->Stderr() : "");
+  auto second = StartZumbly("/c");
+  ASSERT_TRUE(second);
+  const auto status = second->WaitForExit(kEventDeadline);
+  ASSERT_TRUE(status) << "the second instance kept running";
+  EXPECT_EQ(*status, 0) << second->Stderr();
+  EXPECT_EQ(WindowsTitled(kCaption).size(), 1u);
+  EXPECT_TRUE(m_dialog->Running()) << "the first dialog went away";
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// zumbly /s on a real X server: what it shows, how input ends it, the
+// password prompt over the running scene, and the burst sounds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "tests/e2e/DesktopTest.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class SaverRun : public DesktopTest {
+ protected:
+  // Starts the saver and waits for its scene; the test fails when it never shows.
+  void StartSaver(std::vector<std::string> extraEnv = {}) {
+    m_saver = StartZumbly("/s", std::move(extraEnv));
+    ASSERT_TRUE(m_saver);
+    m_first = WaitForScene(*m_saver);
+    ASSERT_TRUE(m_first) << "no scene on the screen; the program "
+                         << (m_saver->Running() ? "still runs" : "has ended") << "; its errors: " << m_saver->Stderr();
+  }
+
+  // Waits for a picture of the scene that differs from `before` outside `except`.
+  std::optional<RgbImage> NextFrame(const RgbImage& before, const Rect& except = Rect{0, 0, 0, 0}) {
+    std::optional<RgbImage> shot;
+    WaitUntil([&] {
+      shot = Screenshot();
+      return shot && CountDifferent(before, *shot, kScene, except) > 0;
+    });
+    return shot && CountDifferent(before, *shot, kScene, except) > 0 ? shot : std::nullopt;
+  }
+
+  std::unique_ptr<ChildProcess> m_saver;
+  std::optional<RgbImage> m_first;
+};
+
+TEST_F(SaverRun, CoversTheScreenWithTheAnimatedSceneCentredAndBlackAroundIt) {
+  ASSERT_NO_FATAL_FAILURE(StartSaver());
+  const RgbImage& shot = *m_first;
+  ASSERT_EQ(shot.width, kScreenWidth);
+  ASSERT_EQ(shot.height, kScreenHeight);
+
+  EXPECT_GT(CountColours(shot, kScene), 20) << "the scene should be the sky, stars and characters, not a flat fill";
+  // The sky tile repeats every 212 pixels across; characters and stars drawn over it break that.
+  EXPECT_GT(CountBreaksOfPeriod(shot, kScene, 212), 2000) << "nothing is drawn over the tiled sky";
+
+  const Rect margins[] = {{0, 0, kScreenWidth, kScene.top},
+                          {0, kScene.bottom, kScreenWidth, kScreenHeight},
+                          {0, kScene.top, kScene.left, kScene.bottom},
+                          {kScene.right, kScene.top, kScreenWidth, kScene.bottom}};
+  for (const Rect& m : margins)
+    EXPECT_EQ(CountNonBlack(shot, m), 0) << "beyond the scene, at " << m.left << "," << m.top << " to " << m.right
+                                         << "," << m.bottom;
+
+  EXPECT_TRUE(NextFrame(shot)) << "the scene does not move";
+  EXPECT_TRUE(m_saver->Running());
+}
+
+TEST_F(SaverRun, AKeyEndsItWithStatusZero) {
+  ASSERT_NO_FATAL_FAILURE(StartSaver());
+  X("xdotool key space");
+  const auto status = m_saver->WaitForExit(kEventDeadline);
+  ASSERT_TRUE(status) << "still running after the key";
+  EXPECT_EQ(*status, 0) << m_saver->Stderr();
+  // The full-screen window has gone with it.
+  const auto after = Screenshot();
+  ASSERT_TRUE(after);
+  EXPECT_EQ(CountNonBlack(*after, kScene), 0);
+}
+
+// On X the first movement report comes from the window itself: mapped under
+// the pointer, it sees the pointer enter where it is. That report ends
+// nothing, nor does a move to the same place; one pixel away ends the saver.
+TEST_F(SaverRun, TheFirstMoveReportEndsNothingAMoveToANewPositionEndsIt) {
+  ASSERT_NO_FATAL_FAILURE(StartSaver());
+  int x = -1, y = -1;
+  std::istringstream where(X("xdotool getmouselocation --shell"));
+  for (std::string line; std::getline(where, line);) {
+    if (line.starts_with("X=")) x = std::stoi(line.substr(2));
+    if (line.starts_with("Y=")) y = std::stoi(line.substr(2));
+  }
+  ASSERT_GE(x, 0);
+  ASSERT_GE(y, 0);
+  X("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
+  // The saver goes on animating.
+  const auto later = NextFrame(*m_first);
+  ASSERT_TRUE(later);
+  ASSERT_TRUE(NextFrame(*later));
+  ASSERT_TRUE(m_saver->Running()) << "the pointer where it already was ended the saver";
+
+  X("xdotool mousemove " + std::to_string(x + 1) + " " + std::to_string(y));
+  const auto status = m_saver->WaitForExit(kEventDeadline);
+  ASSERT_TRUE(status) << "a move to a new position did not end the saver";
+  EXPECT_EQ(*status, 0) << m_saver->Stderr();
+}
+
+TEST_F(SaverRun, WithProtectionAKeyOpensThePromptOverTheSceneThatKeepsMoving) {
+  GTEST_SKIP() << "waits for the password prompt in run mode: MakePasswordPrompt() (saver/PasswordPrompt.cpp) "
+                  "makes no prompt until CPasswordDlg is connected to it";
+  m_sandbox.WriteSettings("[Animate]\nProtect=1\n");
+  ASSERT_NO_FATAL_FAILURE(StartSaver());
+  constexpr std::uint32_t kDialogGrey = 0xC0C0C0;
+  int greyBefore = 0;
+  BoundsOfColour(*m_first, kScene, kDialogGrey, &greyBefore);
+
+  X("xdotool key space");
+  // The prompt: a light grey dialog in the middle of the screen.
+  std::optional<RgbImage> withPrompt;
+  Rect prompt{0, 0, 0, 0};
+  ASSERT_TRUE(WaitUntil([&] {
+    withPrompt = Screenshot();
+    if (!withPrompt) return false;
+    int grey = 0;
+    prompt = BoundsOfColour(*withPrompt, kScene, kDialogGrey, &grey);
+    return grey > greyBefore + 5000;
+  })) << "no prompt over the scene";
+  EXPECT_TRUE(prompt.Contains(kScreenWidth / 2, kScreenHeight / 2)) << "the prompt is not centred";
+  EXPECT_TRUE(m_saver->Running());
+
+  // Behind the prompt the scene goes on.
+  const Rect besidePrompt{prompt.left - 4, prompt.top - 4, prompt.right + 4, prompt.bottom + 4};
+  EXPECT_TRUE(NextFrame(*withPrompt, besidePrompt)) << "the scene stopped behind the prompt";
+  EXPECT_TRUE(m_saver->Running()) << "the saver ended without its password";
+}
+
+TEST_F(SaverRun, TheBurstSoundsReachTheAudioDevice) {
+  const std::string output = m_sandbox.Folder() + "/audio.raw";
+  ASSERT_NO_FATAL_FAILURE(StartSaver({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output}));
+  // Silence is all 0x00 (signed and float formats) or all 0x80 (unsigned 8-bit);
+  // a burst sound is neither.
+  auto soundBytes = [&] {
+    std::ifstream in(output, std::ios::binary);
+    long n = 0;
+    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+      const auto b = static_cast<unsigned char>(*it);
+      n += b != 0x00 && b != 0x80;
+    }
+    return n;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return soundBytes() > 1000; })) << "the audio output holds only silence ("
+                                                               << soundBytes() << " sound bytes)";
+  EXPECT_TRUE(m_saver->Running());
+}
+
+}  // namespace
