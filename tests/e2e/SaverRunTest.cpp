@@ -99,8 +99,6 @@ TEST_F(SaverRun, TheFirstMoveReportEndsNothingAMoveToANewPositionEndsIt) {
 }
 
 TEST_F(SaverRun, WithProtectionAKeyOpensThePromptOverTheSceneThatKeepsMoving) {
-  GTEST_SKIP() << "waits for the password prompt in run mode: MakePasswordPrompt() (saver/PasswordPrompt.cpp) "
-                  "makes no prompt until CPasswordDlg is connected to it";
   m_sandbox.WriteSettings("[Animate]\nProtect=1\n");
   ASSERT_NO_FATAL_FAILURE(StartSaver());
   constexpr std::uint32_t kDialogGrey = 0xC0C0C0;
