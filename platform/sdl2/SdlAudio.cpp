@@ -56,14 +56,14 @@ bool SdlAudio::Queue(const SDL_AudioSpec& from, const std::uint8_t* data, std::u
 
 bool SdlAudio::Play(std::span<const std::uint8_t> wave) {
   if (wave.empty()) return false;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec waveFormat{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return false;
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &waveFormat, &buffer, &length)) return false;
   std::unique_ptr<Uint8, WavDeleter> samples(buffer);
   if (!Open()) return false;
-  return Queue(spec, samples.get(), length);
+  return Queue(waveFormat, samples.get(), length);
 }
 
 void SdlAudio::Stop() {
