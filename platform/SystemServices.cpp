@@ -60,3 +60,7 @@ BOOL sndPlaySound(const void* sound, UINT flags) {
 }
 
 void ResetSystemServices() { RunningNotice() = false; }
+
+void GrabDesktopInput(BOOL grab) {
+  if (HasBackend()) TheBackend().GrabInput(grab != FALSE);
+}

@@ -12,6 +12,10 @@ BOOL SystemParametersInfo(UINT action, UINT param, void* pvParam, UINT winIni);
 bool ScreenSaverRunningNotice();
 void MessageBeep(UINT type);
 
+// Keyboard and pointer go to this program only, so that no other window and no
+// desktop shortcut sees them (a password-protected saver); FALSE releases them.
+void GrabDesktopInput(BOOL grab);
+
 // Plays a sound. With SND_MEMORY `sound` is a RIFF WAVE image; a null sound
 // stops what plays. SND_NOSTOP: nothing starts while a sound plays (FALSE).
 // Without SND_ASYNC the call returns when the sound has ended.

@@ -56,6 +56,7 @@ void CMainFrame::EndSaver() {
   g_hrsrcSound1 = g_hrsrcSound2 = nullptr;
   BOOL previous = FALSE;
   SystemParametersInfo(SPI_SCREENSAVERRUNNING, FALSE, &previous, 0);
+  GrabDesktopInput(FALSE);
   // What the application's exit command does: close the main window at once.
   SendMessage(WM_CLOSE);
 }

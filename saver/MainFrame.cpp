@@ -86,6 +86,8 @@ CMainFrame::CMainFrame() {
     SystemParametersInfo(SPI_SCREENSAVERRUNNING, FALSE, &previous, 0);
     return;
   }
+  // Only the password may end a protected saver: nothing else on the desktop gets the input.
+  if (m_bProtect) GrabDesktopInput(TRUE);
 
   RealizeIdentityPalette();
   m_nTimerID = kFrameTimerId;

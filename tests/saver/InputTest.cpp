@@ -243,6 +243,24 @@ TEST_F(Protected, TheRightPasswordEnds) {
   EXPECT_FALSE(run.Backend().ScreenSaverRunning());
 }
 
+TEST_F(Protected, HoldsKeyboardAndPointerUntilItEnds) {
+  script.answers = {IDCANCEL, IDOK};
+  f = run.Start();
+  EXPECT_TRUE(run.Backend().InputGrabbed());
+  f->SendMessage(WM_KEYDOWN, 'A', 0);
+  ASSERT_TRUE(run.Alive());
+  EXPECT_TRUE(run.Backend().InputGrabbed()) << "a cancelled prompt keeps the input";
+  f->SendMessage(WM_KEYDOWN, 'A', 0);
+  EXPECT_FALSE(run.Alive());
+  EXPECT_FALSE(run.Backend().InputGrabbed());
+}
+
+TEST(Unprotected, LeavesTheInputToTheDesktop) {
+  SaverRun run;
+  run.Start();
+  EXPECT_FALSE(run.Backend().InputGrabbed());
+}
+
 TEST_F(Protected, InputWhileThePromptIsOpenDoesNothing) {
   script.openFor = 200;
   bool reached = false;
