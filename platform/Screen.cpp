@@ -49,8 +49,8 @@ void PaletteScreen::MarkAllDirty() {
   ++m_generation;
 }
 
-std::vector<RECT> PaletteScreen::TakeDirty() {
-  std::vector<RECT> out;
+void PaletteScreen::TakeDirty(std::vector<RECT>& out) {
+  out.clear();
   if (m_paletteChanged) {
     out.push_back(RECT{0, 0, static_cast<std::int16_t>(m_width), static_cast<std::int16_t>(m_height)});
     m_dirty.clear();
@@ -58,7 +58,6 @@ std::vector<RECT> PaletteScreen::TakeDirty() {
   } else {
     out.swap(m_dirty);
   }
-  return out;
 }
 
 namespace {

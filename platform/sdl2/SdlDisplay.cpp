@@ -207,17 +207,17 @@ void SdlDisplay::Exposed(Uint32 windowId) {
 }
 
 void SdlDisplay::Present(PaletteScreen& screen) {
-  const std::vector<RECT> dirty = screen.TakeDirty();
+  screen.TakeDirty(m_dirty);
   m_lastScreen = &screen;
   if (!m_tableValid || !(screen.HardwarePalette() == m_palette)) {
     m_palette = screen.HardwarePalette();
     m_tableValid = false;
   }
   for (Shown& s : m_shown)
-    if (s.needsAll || !dirty.empty()) DrawInto(s, screen, dirty);
+    if (s.needsAll || !m_dirty.empty()) DrawInto(s, screen, m_dirty);
 }
 
-void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, const std::vector<RECT>& dirty) {
+void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<const RECT> dirty) {
   SDL_Surface* surface = SDL_GetWindowSurface(shown.window.get());
   if (!surface) return;  // tried again on the next present
   if (!shown.hwnd) {
@@ -242,7 +242,8 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, const std::
     m_tableValid = true;
   }
 
-  std::vector<RECT> areas;
+  std::vector<RECT>& areas = m_areas;
+  areas.clear();
   if (shown.needsAll) {
     // The margins beyond the screen's last whole pixel stay black.
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -253,8 +254,8 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, const std::
   }
   if (areas.empty()) return;
 
-  std::vector<SDL_Rect> updated;
-  updated.reserve(areas.size());
+  std::vector<SDL_Rect>& updated = m_updated;
+  updated.clear();
   {
     SurfaceLock lock(surface);
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ class SdlDisplay {
   Shown* Find(HWND hwnd);
   const Shown* FindId(Uint32 windowId) const;
   Shown MakeFullScreen(HWND hwnd, const std::string& title, SDL_Rect bounds, RECT rect);
-  void DrawInto(Shown& shown, const PaletteScreen& screen, const std::vector<RECT>& dirty);
+  void DrawInto(Shown& shown, const PaletteScreen& screen, std::span<const RECT> dirty);
   void ApplyCursor();
 
   SDL_Rect m_primary;
@@ -75,5 +76,9 @@ class SdlDisplay {
   const PairTable* PairsOrNull() const { return m_pairs ? &*m_pairs : nullptr; }
   bool m_tableValid = false;
   std::vector<std::uint32_t> m_staging;
+  // Kept between presents, so that a frame's present allocates nothing.
+  std::vector<RECT> m_dirty;
+  std::vector<RECT> m_areas;
+  std::vector<SDL_Rect> m_updated;
   const PaletteScreen* m_lastScreen = nullptr;
 };
