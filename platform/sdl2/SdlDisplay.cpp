@@ -236,8 +236,6 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
     if (!pf) return;
     for (int i = 0; i < 256; ++i) m_table[i] = SDL_MapRGB(pf, m_palette[i].peRed, m_palette[i].peGreen, m_palette[i].peBlue);
     SDL_FreeFormat(pf);
-    // Two pixels per lookup measured about 1.3 times as fast as one; rebuilt only when the palette changes.
-    if (m_scale == 1) m_pairs.emplace(m_table);
     m_format = format;
     m_tableValid = true;
   }
@@ -262,13 +260,13 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
     for (const RECT& a : areas) {
       RECT done;
       if (direct) {
-        done = ConvertArea(screen, a, m_table, PairsOrNull(), shown.rect.left, shown.rect.top, m_scale, pixels, surface->pitch,
+        done = ConvertArea(screen, a, m_table, nullptr, shown.rect.left, shown.rect.top, m_scale, pixels, surface->pitch,
                            surface->w, surface->h);
       } else {
         const int w = (a.right - a.left) * m_scale;
         const int h = (a.bottom - a.top) * m_scale;
         m_staging.resize(static_cast<std::size_t>(w) * h);
-        const RECT part = ConvertArea(screen, a, m_table, PairsOrNull(), a.left, a.top, m_scale,
+        const RECT part = ConvertArea(screen, a, m_table, nullptr, a.left, a.top, m_scale,
                                       reinterpret_cast<std::uint8_t*>(m_staging.data()), w * 4, w, h);
         const int dx = (a.left - shown.rect.left) * m_scale;
         const int dy = (a.top - shown.rect.top) * m_scale;

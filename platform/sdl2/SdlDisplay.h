@@ -71,9 +71,9 @@ class SdlDisplay {
   // Conversion table for the palette and pixel format last used.
   Palette256 m_palette{};
   Uint32 m_format = 0;
+  // One lookup per pixel in this 1 KB table: inside a whole frame, with cold caches, the 512 KB
+  // pair table's misses cost more than its halved lookups save.
   PixelTable m_table{};
-  std::optional<PairTable> m_pairs;
-  const PairTable* PairsOrNull() const { return m_pairs ? &*m_pairs : nullptr; }
   bool m_tableValid = false;
   std::vector<std::uint32_t> m_staging;
   // Kept between presents, so that a frame's present allocates nothing.
