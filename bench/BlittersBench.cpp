@@ -1,15 +1,21 @@
 // The row loops side by side on the same pictures: the plain loops, ours,
 // memcpy of the same rectangle, and SDL2's colour-key blit with and without
-// RLE acceleration; and a whole frame step on a 1024 x 768 surface.
+// RLE acceleration; and a whole frame step on a 1024 x 768 surface, with and
+// without presenting what it changed.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "gfx/Blitters.h"
+#include "platform/Gdi.h"
+#include "platform/Screen.h"
+#include "platform/WinG.h"
+#include "platform/sdl2/PaletteConversion.h"
 
 namespace {
 
@@ -164,7 +170,9 @@ void RegisterCopies() {
 
 // One frame step: every sprite erases its previous rectangle from the snapshot, then draws.
 struct Scene {
-  Picture surface = Surface(true);
+  Picture ownSurface = Surface(true);
+  BITMAPINFOHEADER* surfaceHeader = &ownSurface.header;
+  BYTE* surfaceBits = ownSurface.bits.data();
   Picture snapshot = Surface(false);
   Picture creature = Creature();
   Picture burst = BurstStar();
@@ -200,12 +208,123 @@ struct Scene {
       if (s.y < -s.picture->H() || s.y > 768) s.dy = -s.dy;
     }
     for (const Sprite& s : sprites)
-      CopyDibRect(loops, &surface.header, surface.bits.data(), s.px, s.py, &snapshot.header, snapshot.bits.data(),
-                  s.px, s.py, static_cast<std::int16_t>(s.picture->W()), static_cast<std::int16_t>(s.picture->H()));
+      CopyDibRect(loops, surfaceHeader, surfaceBits, s.px, s.py, &snapshot.header, snapshot.bits.data(), s.px, s.py,
+                  static_cast<std::int16_t>(s.picture->W()), static_cast<std::int16_t>(s.picture->H()));
     for (const Sprite& s : sprites)
-      CopyDibRectTransparent(loops, &surface.header, surface.bits.data(), s.x, s.y, &s.picture->header,
+      CopyDibRectTransparent(loops, surfaceHeader, surfaceBits, s.x, s.y, &s.picture->header,
                              s.picture->bits.data(), 0, 0, static_cast<std::int16_t>(s.picture->W()),
                              static_cast<std::int16_t>(s.picture->H()), 0);
+  }
+  // What a sprite presents: the union of its previous and current rectangles.
+  static RECT Union(const Sprite& s) {
+    return RECT{static_cast<std::int16_t>(std::min(s.px, s.x)), static_cast<std::int16_t>(std::min(s.py, s.y)),
+                static_cast<std::int16_t>(std::max(s.px, s.x) + s.picture->W()),
+                static_cast<std::int16_t>(std::max(s.py, s.y) + s.picture->H())};
+  }
+};
+
+// The saver's window covering the whole 1024 x 768 screen; its geometry never changes.
+class FullScreenWindow : public WindowGeometry {
+ public:
+  static HWND Handle() { return reinterpret_cast<HWND>(std::uintptr_t{1}); }
+  bool IsWindow(HWND) const override { return true; }
+  bool ClientOrigin(HWND, POINT& origin) const override {
+    origin = POINT{0, 0};
+    return true;
+  }
+  bool ClientSize(HWND, SIZE& size) const override {
+    size = SIZE{1024, 768};
+    return true;
+  }
+  std::vector<RECT> VisibleClientRects(HWND) const override { return {RECT{0, 0, 1024, 768}}; }
+  std::uint64_t Generation() const override { return 1; }
+};
+
+// How presented pixels become 32-bit ones: composed per pixel from the palette, one table
+// lookup per pixel (what the SDL display does), or two pixels per lookup in the 512 KB pair table.
+enum class Conversion { Plain, Table, Pairs };
+
+// The frame step with its presentation: the scene composed in a WinG surface, each sprite's
+// union rectangle blitted into the window, and the screen's dirty rectangles converted through
+// the hardware palette into a 32-bit picture, as a desktop backend shows them.
+struct PresentedScene {
+  Scene scene;
+  FullScreenWindow geometry;
+  BITMAPINFO info{};
+  HDC wingDC = nullptr;
+  HDC windowDC = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ old = nullptr;
+  std::vector<RECT> dirty;
+  std::vector<std::uint32_t> target = std::vector<std::uint32_t>(1024u * 768u);
+  Palette256 palette{};
+  PixelTable table{};
+  std::optional<PairTable> pairs;
+  std::int64_t converted = 0;  // pixels converted, for the counters
+
+  PresentedScene() {
+    InstallScreen(1024, 768);
+    SetWindowGeometry(&geometry);
+    // A realised palette: the free entries hold the scene's colours.
+    std::mt19937 random(13);
+    PALETTEENTRY free[236];
+    for (PALETTEENTRY& e : free)
+      e = PALETTEENTRY{static_cast<BYTE>(random()), static_cast<BYTE>(random()), static_cast<BYTE>(random()), 0};
+    TheScreen().SetHardwareEntries(10, free);
+    palette = TheScreen().HardwarePalette();
+    table = MakePixelTable(palette, PixelLayout{});
+    pairs.emplace(table);
+
+    WinGRecommendDIBFormat(&info);
+    info.bmiHeader.biWidth = 1024;
+    info.bmiHeader.biHeight *= 768;
+    for (int i = 0; i < 256; ++i) info.bmiColors[i] = RGBQUAD{palette[i].peBlue, palette[i].peGreen, palette[i].peRed, 0};
+    wingDC = WinGCreateDC();
+    void* bits = nullptr;
+    bitmap = WinGCreateBitmap(wingDC, &info, &bits);
+    old = SelectObject(wingDC, reinterpret_cast<HGDIOBJ>(bitmap));
+    windowDC = GetDC(FullScreenWindow::Handle());
+    // The composed picture moves into the WinG surface, rows in its own order.
+    auto* surfaceBits = static_cast<BYTE*>(bits);
+    const bool topDown = info.bmiHeader.biHeight < 0;
+    for (int y = 0; y < 768; ++y)
+      std::memcpy(surfaceBits + static_cast<std::size_t>(topDown ? y : 767 - y) * 1024, &scene.ownSurface.At(0, y), 1024);
+    scene.surfaceHeader = &info.bmiHeader;
+    scene.surfaceBits = surfaceBits;
+    // Everything is shown once before the frames start.
+    WinGBitBlt(windowDC, -1, -1, 1024, 768, wingDC, 0, 0);
+    TheScreen().TakeDirty(dirty);
+  }
+  ~PresentedScene() {
+    ReleaseDC(FullScreenWindow::Handle(), windowDC);
+    SelectObject(wingDC, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    DeleteDC(wingDC);
+    SetWindowGeometry(nullptr);
+  }
+  PresentedScene(const PresentedScene&) = delete;
+  PresentedScene& operator=(const PresentedScene&) = delete;
+
+  void Step(const RowLoops& loops, Conversion conversion) {
+    scene.Step(loops);
+    // The surface sits at (-1, -1) of a client area of its own size.
+    for (const Scene::Sprite& s : scene.sprites) {
+      const RECT u = Scene::Union(s);
+      WinGBitBlt(windowDC, u.left - 1, u.top - 1, u.right - u.left, u.bottom - u.top, wingDC, u.left, u.top);
+    }
+    PaletteScreen& screen = TheScreen();
+    screen.TakeDirty(dirty);
+    for (const RECT& r : dirty) {
+      converted += static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
+      if (conversion == Conversion::Plain) {
+        for (int y = r.top; y < r.bottom; ++y)
+          ConvertRowPlain(screen.Row(y) + r.left, target.data() + static_cast<std::size_t>(y) * 1024 + r.left,
+                          r.right - r.left, palette, PixelLayout{});
+      } else {
+        ConvertArea(screen, r, table, conversion == Conversion::Pairs ? &*pairs : nullptr, 0, 0, 1,
+                    reinterpret_cast<std::uint8_t*>(target.data()), 1024 * 4, 1024, 768);
+      }
+    }
   }
 };
 
@@ -231,6 +350,22 @@ void FrameStep(benchmark::State& state, bool fast, bool cold) {
   }
 }
 
+void PresentedFrameStep(benchmark::State& state, bool fast, Conversion conversion, bool cold) {
+  PresentedScene presented;
+  const RowLoops& loops = fast ? FastRowLoops() : PlainRowLoops();
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      EvictCaches();
+      state.ResumeTiming();
+    }
+    presented.Step(loops, conversion);
+    benchmark::ClobberMemory();
+  }
+  state.counters["converted_px"] =
+      benchmark::Counter(static_cast<double>(presented.converted) / static_cast<double>(state.iterations()));
+}
+
 void RegisterFrameSteps() {
   for (bool cold : {true, false}) {
     const std::string prefix = std::string("BM_FrameStep/") + (cold ? "cold/" : "hot/");
@@ -241,6 +376,20 @@ void RegisterFrameSteps() {
                                  [cold](benchmark::State& s) { FrameStep(s, true, cold); })
         ->Unit(benchmark::kMicrosecond);
   }
+  // The same step with its presentation: WinGBitBlt of the union rectangles and their conversion to 32 bits.
+  struct Form {
+    const char* name;
+    bool fast;
+    Conversion conversion;
+  };
+  const Form forms[] = {{"transparent_opaque_plain", false, Conversion::Plain},
+                        {"transparent_opaque_fast", true, Conversion::Table},
+                        {"transparent_opaque_fast_pairs", true, Conversion::Pairs}};
+  for (bool cold : {true, false})
+    for (const Form& f : forms)
+      benchmark::RegisterBenchmark((std::string("BM_FrameStepPresented/") + (cold ? "cold/" : "hot/") + f.name).c_str(),
+                                   [f, cold](benchmark::State& s) { PresentedFrameStep(s, f.fast, f.conversion, cold); })
+          ->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace

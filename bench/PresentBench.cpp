@@ -78,9 +78,10 @@ struct Scene {
 
 void BM_PresentFull_WinG(benchmark::State& state) {
   Scene scene(state.range(0) != 0);
+  std::vector<RECT> dirty;
   for (auto _ : state) {
     WinGBitBlt(scene.windowDC, 0, 0, kWidth, kHeight, scene.wingDC, 0, 0);
-    TheScreen().TakeDirty();
+    TheScreen().TakeDirty(dirty);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight);
@@ -101,11 +102,12 @@ BENCHMARK(BM_PresentFull_Memcpy)->Name("BM_OpaquePresent/full/memcpy");
 
 void BM_PresentRects_WinG(benchmark::State& state) {
   Scene scene(true, static_cast<std::uint64_t>(state.range(0)));
+  std::vector<RECT> dirty;
   for (auto _ : state) {
     for (const RECT& r : scene.rects) {
       WinGBitBlt(scene.windowDC, r.left, r.top, r.right - r.left, r.bottom - r.top, scene.wingDC, r.left, r.top);
     }
-    TheScreen().TakeDirty();
+    TheScreen().TakeDirty(dirty);
     benchmark::ClobberMemory();
   }
 }

@@ -49,8 +49,8 @@ void PaletteScreen::MarkAllDirty() {
   ++m_generation;
 }
 
-std::vector<RECT> PaletteScreen::TakeDirty() {
-  std::vector<RECT> out;
+void PaletteScreen::TakeDirty(std::vector<RECT>& out) {
+  out.clear();
   if (m_paletteChanged) {
     out.push_back(RECT{0, 0, static_cast<std::int16_t>(m_width), static_cast<std::int16_t>(m_height)});
     m_dirty.clear();
@@ -60,7 +60,6 @@ std::vector<RECT> PaletteScreen::TakeDirty() {
     out.assign(m_dirty.begin(), m_dirty.end());
     m_dirty.clear();
   }
-  return out;
 }
 
 namespace {

@@ -34,8 +34,10 @@ class PaletteScreen {
   bool PaletteChanged() const { return m_paletteChanged; }
   // Changes whenever the hardware palette does; no two screens of the process share a value.
   std::uint64_t PaletteSerial() const { return m_paletteSerial; }
-  // Hands the dirty rectangles to the caller and forgets them.
-  std::vector<RECT> TakeDirty();
+  // Hands the dirty rectangles to the caller in `out` (whatever it held is dropped) and forgets
+  // them. The screen and the caller trade buffers, so a caller that keeps `out` from one present
+  // to the next allocates nothing once both buffers have grown to a frame's worth.
+  void TakeDirty(std::vector<RECT>& out);
   bool HasDirty() const { return !m_dirty.empty() || m_paletteChanged; }
 
   // Counts every change, so that observers can tell whether anything was drawn.

@@ -58,8 +58,8 @@ void HeadlessBackend::WaitForEvent(std::optional<DWORD> until) {
 
 void HeadlessBackend::Present(PaletteScreen& screen) {
   ++m_presents;
-  std::vector<RECT> dirty = screen.TakeDirty();
-  if (!dirty.empty()) m_lastPresented = std::move(dirty);
+  screen.TakeDirty(m_taken);
+  if (!m_taken.empty()) m_lastPresented.swap(m_taken);
 }
 
 bool HeadlessBackend::PlaySound(std::span<const std::uint8_t> wave) {

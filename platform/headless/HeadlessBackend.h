@@ -107,4 +107,5 @@ class HeadlessBackend : public Backend {
   std::vector<PlayedSound> m_sounds;
   int m_presents = 0;
   std::vector<RECT> m_lastPresented;
+  std::vector<RECT> m_taken;  // kept between presents so that taking the dirty rectangles allocates nothing
 };

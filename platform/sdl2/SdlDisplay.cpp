@@ -226,17 +226,17 @@ void SdlDisplay::Exposed(Uint32 windowId) {
 }
 
 void SdlDisplay::Present(PaletteScreen& screen) {
-  const std::vector<RECT> dirty = screen.TakeDirty();
+  screen.TakeDirty(m_dirty);
   m_lastScreen = &screen;
   if (!m_tableValid || !(screen.HardwarePalette() == m_palette)) {
     m_palette = screen.HardwarePalette();
     m_tableValid = false;
   }
   for (Shown& s : m_shown)
-    if (s.needsAll || !dirty.empty()) DrawInto(s, screen, dirty);
+    if (s.needsAll || !m_dirty.empty()) DrawInto(s, screen, m_dirty);
 }
 
-void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, const std::vector<RECT>& dirty) {
+void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<const RECT> dirty) {
   SDL_Surface* surface = SDL_GetWindowSurface(shown.window.get());
   if (!surface) return;  // tried again on the next present
   if (!shown.hwnd) {
@@ -255,13 +255,12 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, const std::
     if (!pf) return;
     for (int i = 0; i < 256; ++i) m_table[i] = SDL_MapRGB(pf, m_palette[i].peRed, m_palette[i].peGreen, m_palette[i].peBlue);
     SDL_FreeFormat(pf);
-    // Two pixels per lookup measured about 1.3 times as fast as one; rebuilt only when the palette changes.
-    if (m_scale == 1) m_pairs.emplace(m_table);
     m_format = format;
     m_tableValid = true;
   }
 
-  std::vector<RECT> areas;
+  std::vector<RECT>& areas = m_areas;
+  areas.clear();
   if (shown.needsAll) {
     // The margins beyond the screen's last whole pixel stay black.
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -272,21 +271,21 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, const std::
   }
   if (areas.empty()) return;
 
-  std::vector<SDL_Rect> updated;
-  updated.reserve(areas.size());
+  std::vector<SDL_Rect>& updated = m_updated;
+  updated.clear();
   {
     SurfaceLock lock(surface);
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     for (const RECT& a : areas) {
       RECT done;
       if (direct) {
-        done = ConvertArea(screen, a, m_table, PairsOrNull(), shown.rect.left, shown.rect.top, m_scale, pixels, surface->pitch,
+        done = ConvertArea(screen, a, m_table, nullptr, shown.rect.left, shown.rect.top, m_scale, pixels, surface->pitch,
                            surface->w, surface->h);
       } else {
         const int w = (a.right - a.left) * m_scale;
         const int h = (a.bottom - a.top) * m_scale;
         m_staging.resize(static_cast<std::size_t>(w) * h);
-        const RECT part = ConvertArea(screen, a, m_table, PairsOrNull(), a.left, a.top, m_scale,
+        const RECT part = ConvertArea(screen, a, m_table, nullptr, a.left, a.top, m_scale,
                                       reinterpret_cast<std::uint8_t*>(m_staging.data()), w * 4, w, h);
         const int dx = (a.left - shown.rect.left) * m_scale;
         const int dy = (a.top - shown.rect.top) * m_scale;

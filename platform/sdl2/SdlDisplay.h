@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,7 @@ class SdlDisplay {
   Shown* Find(HWND hwnd);
   const Shown* FindId(Uint32 windowId) const;
   Shown MakeFullScreen(HWND hwnd, const std::string& title, SDL_Rect bounds, RECT rect);
-  void DrawInto(Shown& shown, const PaletteScreen& screen, const std::vector<RECT>& dirty);
+  void DrawInto(Shown& shown, const PaletteScreen& screen, std::span<const RECT> dirty);
   void ApplyCursor();
   void SetDragArea(Shown& shown, const RECT& area) const;
 
@@ -75,10 +76,14 @@ class SdlDisplay {
   // Conversion table for the palette and pixel format last used.
   Palette256 m_palette{};
   Uint32 m_format = 0;
+  // One lookup per pixel in this 1 KB table: inside a whole frame, with cold caches, the 512 KB
+  // pair table's misses cost more than its halved lookups save.
   PixelTable m_table{};
-  std::optional<PairTable> m_pairs;
-  const PairTable* PairsOrNull() const { return m_pairs ? &*m_pairs : nullptr; }
   bool m_tableValid = false;
   std::vector<std::uint32_t> m_staging;
+  // Kept between presents, so that a frame's present allocates nothing.
+  std::vector<RECT> m_dirty;
+  std::vector<RECT> m_areas;
+  std::vector<SDL_Rect> m_updated;
   const PaletteScreen* m_lastScreen = nullptr;
 };

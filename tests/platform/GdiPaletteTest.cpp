@@ -129,7 +129,7 @@ TEST_F(HardwarePalette, IdentityPaletteLandsEveryEntryOnItsOwnIndex) {
   CPalette palette;
   ASSERT_TRUE(palette.CreatePalette(log.get()));
   HDC screen = GetDC(nullptr);
-  TheScreen().TakeDirty();
+  TakeDirtyRects();
   ASSERT_FALSE(TheScreen().HasDirty());
 
   EXPECT_EQ(SelectPalette(screen, palette, FALSE), reinterpret_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)));
@@ -142,7 +142,7 @@ TEST_F(HardwarePalette, IdentityPaletteLandsEveryEntryOnItsOwnIndex) {
     EXPECT_TRUE(SameRgb(hardware[i], log->palPalEntry[i])) << i;
     EXPECT_EQ(GetDCColorIndex(screen, PALETTEINDEX(static_cast<WORD>(i))), i) << i;
   }
-  TheScreen().TakeDirty();
+  TakeDirtyRects();
   EXPECT_EQ(RealizePalette(screen), 0u) << "realising it again changes nothing";
   EXPECT_FALSE(TheScreen().HasDirty());
   ReleaseDC(nullptr, screen);

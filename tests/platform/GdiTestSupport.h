@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "platform/Gdi.h"
 #include "platform/Screen.h"
@@ -40,6 +41,13 @@ inline bool SameRgb(const PALETTEENTRY& a, const PALETTEENTRY& b) {
   return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
 }
 
+// What the screen has marked dirty since it was last asked.
+inline std::vector<RECT> TakeDirtyRects() {
+  std::vector<RECT> dirty;
+  TheScreen().TakeDirty(dirty);
+  return dirty;
+}
+
 class FreshScreen : public ::testing::Test {
  protected:
   void SetUp() override { InstallScreen(64, 48); }
@@ -69,13 +77,13 @@ class WindowOnScreen : public FreshScreen {
     window = FakeWindowGeometry::Handle(0x51);
     geometry.Add(window, kOrigin, kSize);
     SetWindowGeometry(&geometry);
-    TheScreen().TakeDirty();
+    TakeDirtyRects();
   }
   void TearDown() override { SetWindowGeometry(nullptr); }
   // Union of what has been marked dirty since the last call.
   static RECT DirtyBounds() {
     RECT u{32767, 32767, -32768, -32768};
-    for (const RECT& r : TheScreen().TakeDirty()) {
+    for (const RECT& r : TakeDirtyRects()) {
       u.left = std::min(u.left, r.left);
       u.top = std::min(u.top, r.top);
       u.right = std::max(u.right, r.right);

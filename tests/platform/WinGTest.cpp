@@ -157,7 +157,7 @@ TEST_P(WinGBlit, ClipsAtTheScreenEdges) {
   EXPECT_TRUE(ShowsSource(RECT{0, 0, 20, 17}, -4, -3));
   EXPECT_TRUE(WinGBitBlt(dc, 50, 40, 24, 20, surface.dc, 0, 0));
   EXPECT_TRUE(ShowsSource(RECT{46, 37, 64, 48}, 46, 37));
-  for (const RECT& r : TheScreen().TakeDirty()) {
+  for (const RECT& r : TakeDirtyRects()) {
     EXPECT_GE(r.left, 0);
     EXPECT_GE(r.top, 0);
     EXPECT_LE(r.right, 64);
@@ -188,7 +188,7 @@ TEST_P(WinGBlit, LeavesWhatACoveringWindowHides) {
   EXPECT_TRUE(WinGBitBlt(dc, 0, 0, 20, 16, surface.dc, 0, 0));
   EXPECT_TRUE(ScreenRectIs(RECT{15, 12, 25, 20}, 7));
   for (const RECT& r : geometry.windows[window].visible) EXPECT_TRUE(ShowsSource(r, 10, 8));
-  for (const RECT& r : TheScreen().TakeDirty()) {
+  for (const RECT& r : TakeDirtyRects()) {
     EXPECT_TRUE(r.right <= 15 || r.left >= 25 || r.bottom <= 12 || r.top >= 20) << "dirty over the cover";
   }
   ReleaseDC(window, dc);
