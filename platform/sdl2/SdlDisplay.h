@@ -65,9 +65,12 @@ class SdlDisplay {
   void DrawInto(Shown& shown, const PaletteScreen& screen, const std::vector<RECT>& dirty);
   void ApplyCursor();
   void SetDragArea(Shown& shown, const RECT& area) const;
+  void NoteFirstFrame();
 
   SDL_Rect m_primary;
   int m_scale;
+  // Asked once, when the first full-screen window is made.
+  std::optional<bool> m_windowManager;
   std::vector<Shown> m_shown;
   bool m_grab = false;
   bool m_cursorWanted = true;
@@ -81,4 +84,5 @@ class SdlDisplay {
   bool m_tableValid = false;
   std::vector<std::uint32_t> m_staging;
   const PaletteScreen* m_lastScreen = nullptr;
+  bool m_firstFrameNoted = false;
 };
