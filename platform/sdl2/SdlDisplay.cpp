@@ -133,6 +133,9 @@ void SdlDisplay::Update(const std::vector<TopLevelWindowInfo>& windows) {
     }
     if (main->window) next.push_back(std::move(*main));
     // Nothing of the desktop shows on the other displays while the saver runs.
+    // SDL finds displays through RandR; Xvfb offers a single output there (and
+    // its Xinerama screens all sit at 0, 0), so only a real multi-head desktop
+    // takes this path.
     for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
       SDL_Rect bounds;
       if (SDL_GetDisplayBounds(d, &bounds) != 0 || SDL_RectEquals(&bounds, &m_primary)) continue;
