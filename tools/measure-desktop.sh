@@ -1,26 +1,32 @@
 #!/bin/sh
 # Measures zumbly /s on a private 1280 x 1024 Xvfb screen with 32 glimmets
 # and 90 stars: the time from starting the program to its full-screen window
-# being mapped, and its CPU time over wall time while it runs.
+# being mapped and to its first frame, and its CPU time over wall time while
+# it runs.
 #
-#   tools/measure-desktop.sh [path/to/zumbly] [seconds] [runs]
+#   tools/measure-desktop.sh [path/to/zumbly] [seconds] [runs] [window-manager]
 #
-# Defaults: build/app/zumbly, 20 seconds of CPU sampling, 5 start-up runs.
-# Needs Xvfb and xev (x11-utils); the program runs with SDL's dummy audio
-# driver so that no sound reaches a real device.
+# Defaults: build/app/zumbly, 20 seconds of CPU sampling, 5 start-up runs, no
+# window manager (as in CI). A window manager given by name (openbox, say)
+# runs on the private server first, to see the start-up on a desktop.
+# Needs Xvfb, xev and xwd (x11-utils); the program runs with SDL's dummy
+# audio driver so that no sound reaches a real device.
 set -eu
 
 zumbly=${1:-build/app/zumbly}
 seconds=${2:-20}
 runs=${3:-5}
+wm=${4:-}
 [ -x "$zumbly" ] || { echo "measure-desktop: no program at $zumbly" >&2; exit 2; }
-for tool in Xvfb xev; do
+for tool in Xvfb xev xwd $wm; do
   command -v "$tool" >/dev/null || { echo "measure-desktop: $tool is not installed" >&2; exit 2; }
 done
 
 work=$(mktemp -d /tmp/zumbly-measure-XXXXXX)
 xvfb_pid=
+wm_pid=
 cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -35,50 +41,78 @@ export DISPLAY=":$number"
 
 mkdir -p "$work/config/zumbly" "$work/runtime" "$work/home"
 chmod 700 "$work/runtime"
+if [ -n "$wm" ]; then
+  HOME="$work/home" "$wm" >/dev/null 2>&1 &
+  wm_pid=$!
+  # An EWMH window manager announces itself on the root once it manages windows.
+  tries=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 500 ] || { echo "measure-desktop: $wm did not start" >&2; exit 1; }
+    sleep 0.01
+  done
+fi
 printf '[Animate]\nNumBalls=1016\nNumStars=90\n' >"$work/config/zumbly/Quorp.ini"
 run_env="HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy"
 
 now_ns() { date +%s%N; }
 
-# Start-up: from the spawn to the MapNotify of the program's window on the
-# root, and to the start of the first dump of the screen that is no longer
-# the black of the empty server (so the scene was there by then).
+# Start-up, from the spawn: to the MapNotify of the program's window on the
+# root; to the first frame, as the program notes when SDL's update of the
+# window returns (the server has the pixels then); and to the end of the
+# first dump of the screen that is no longer the black of the empty server,
+# which confirms it from outside on a plain server (a dump takes 20 to 60 ms,
+# so it is coarse; a window manager's own drawing may change the screen first).
 xwd -root -silent >"$work/black.xwd"
-echo "start-up (ms): window mapped, scene on the screen"
+echo "start-up (ms): window mapped, first frame, scene seen on the screen by"
 total=0
+total_frame=0
+frames=0
 total_scene=0
 i=0
 while [ "$i" -lt "$runs" ]; do
   i=$((i + 1))
-  rm -f "$work/events"
+  rm -f "$work/events" "$work/first-frame"
   xev -root -event substructure >"$work/events" 2>/dev/null &
   xev_pid=$!
   # xev prints nothing before the first event; give it time to select them.
   sleep 0.3
   start=$(now_ns)
-  env $run_env "$zumbly" /s &
+  env $run_env ZUMBLY_FIRST_FRAME_FILE="$work/first-frame" "$zumbly" /s &
   pid=$!
   while ! grep -q MapNotify "$work/events"; do
     kill -0 "$pid" 2>/dev/null || { echo "measure-desktop: zumbly ended before mapping a window" >&2; exit 1; }
-    sleep 0.005
+    sleep 0.002
   done
   mapped=$(now_ns)
   while :; do
-    shown=$(now_ns)
     xwd -root -silent >"$work/now.xwd"
     cmp -s "$work/black.xwd" "$work/now.xwd" || break
   done
+  shown=$(now_ns)
+  # A program built before it noted its first frame writes nothing: then "-".
+  waited=0
+  while [ ! -s "$work/first-frame" ] && [ "$waited" -lt 500 ]; do sleep 0.002; waited=$((waited + 1)); done
+  frame=$(cat "$work/first-frame" 2>/dev/null || echo "$start")
   kill "$xev_pid" 2>/dev/null; wait "$xev_pid" 2>/dev/null || true
   ms=$(( (mapped - start) / 1000000 ))
+  frame_ms=$(( (frame - start) / 1000000 ))
+  [ -s "$work/first-frame" ] || frame_ms=-
   scene_ms=$(( (shown - start) / 1000000 ))
-  echo "  run $i: $ms, $scene_ms"
+  echo "  run $i: $ms, $frame_ms, $scene_ms"
   total=$((total + ms))
+  if [ "$frame_ms" != - ]; then
+    total_frame=$((total_frame + frame_ms))
+    frames=$((frames + 1))
+  fi
   total_scene=$((total_scene + scene_ms))
   if [ "$i" -lt "$runs" ]; then
     kill "$pid"; wait "$pid" 2>/dev/null || true
   fi
 done
-echo "  mean: $((total / runs)), $((total_scene / runs))"
+mean_frame=-
+[ "$frames" -eq 0 ] || mean_frame=$((total_frame / frames))
+echo "  mean: $((total / runs)), $mean_frame, $((total_scene / runs))"
 
 # CPU: utime + stime from /proc over the wall time, after two seconds of running.
 sleep 2

@@ -1,8 +1,12 @@
 #include "platform/sdl2/SdlDisplay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <limits>
+
+#include "platform/sdl2/WindowManager.h"
 
 namespace {
 
@@ -87,15 +91,20 @@ SDL_Window* SdlDisplay::FullScreenWindow() const {
 }
 
 // Created at the display's bounds: without a window manager a full-screen
-// window created at 0 x 0 stays 1 x 1.
+// window created at 0 x 0 stays 1 x 1. The full-screen state is asked for
+// only from a window manager that takes it: SDL waits up to 100 ms for an
+// answer, which on a plain X server never comes and only delays the first
+// frame. There a borderless window at the bounds covers the display as well.
 SdlDisplay::Shown SdlDisplay::MakeFullScreen(HWND hwnd, const std::string& title, SDL_Rect bounds, RECT rect) {
+  if (!m_windowManager) m_windowManager = WindowManagerTakesFullScreen();
   Shown s;
   s.hwnd = hwnd;
   s.fullScreen = true;
   s.rect = rect;
   s.desktop = SDL_Point{bounds.x, bounds.y};
+  const Uint32 mode = *m_windowManager ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{SDL_WINDOW_BORDERLESS};
   s.window.reset(SDL_CreateWindow(title.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
-                                  SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN));
+                                  mode | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SHOWN));
   return s;
 }
 
@@ -124,6 +133,9 @@ void SdlDisplay::Update(const std::vector<TopLevelWindowInfo>& windows) {
     }
     if (main->window) next.push_back(std::move(*main));
     // Nothing of the desktop shows on the other displays while the saver runs.
+    // SDL finds displays through RandR; Xvfb offers a single output there (and
+    // its Xinerama screens all sit at 0, 0), so only a real multi-head desktop
+    // takes this path.
     for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
       SDL_Rect bounds;
       if (SDL_GetDisplayBounds(d, &bounds) != 0 || SDL_RectEquals(&bounds, &m_primary)) continue;
@@ -306,4 +318,17 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
   } else if (!updated.empty()) {
     SDL_UpdateWindowSurfaceRects(shown.window.get(), updated.data(), static_cast<int>(updated.size()));
   }
+  if (shown.fullScreen) NoteFirstFrame();
+}
+
+// SDL's X11 update returns once the server has the pixels, so this is when the
+// first frame reached the screen. Only tools/measure-desktop.sh asks for it.
+void SdlDisplay::NoteFirstFrame() {
+  if (m_firstFrameNoted) return;
+  m_firstFrameNoted = true;
+  const char* file = SDL_getenv("ZUMBLY_FIRST_FRAME_FILE");
+  if (!file || !*file) return;
+  const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  std::ofstream(file) << now.count() << '\n';
 }

@@ -66,9 +66,12 @@ class SdlDisplay {
   void DrawInto(Shown& shown, const PaletteScreen& screen, std::span<const RECT> dirty);
   void ApplyCursor();
   void SetDragArea(Shown& shown, const RECT& area) const;
+  void NoteFirstFrame();
 
   SDL_Rect m_primary;
   int m_scale;
+  // Asked once, when the first full-screen window is made.
+  std::optional<bool> m_windowManager;
   std::vector<Shown> m_shown;
   bool m_grab = false;
   bool m_cursorWanted = true;
@@ -86,4 +89,5 @@ class SdlDisplay {
   std::vector<RECT> m_areas;
   std::vector<SDL_Rect> m_updated;
   const PaletteScreen* m_lastScreen = nullptr;
+  bool m_firstFrameNoted = false;
 };

@@ -1,7 +1,9 @@
 // The desktop backend on a real X server of its own (Xvfb), with SDL's own
 // video and audio drivers: windows, what they show, input and sound.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/sdl2/OtherXClient.h"
 #include "tests/support/XvfbServer.h"
 #include "platform/DesktopBackend.h"
 #include "platform/Screen.h"
@@ -102,6 +105,13 @@ class DesktopBackendTest : public ::testing::Test {
     return field("Width: ") + "x" + field("Height: ");
   }
 
+  // The X window of ours with the given title, or 0.
+  OtherXClient::WindowId WindowNamed(const std::string& title) {
+    const std::string out = Run("xwininfo -name '" + title + "' 2>/dev/null");
+    const auto at = out.find("Window id: ");
+    return at == std::string::npos ? 0 : std::strtoul(out.c_str() + at + 11, nullptr, 0);
+  }
+
   void WaitForWindow(const std::string& geometry) {
     std::string seen;
     EXPECT_TRUE(PumpUntil([&] { return (seen = ViewableGeometry()) == geometry; }))
@@ -144,6 +154,10 @@ void PaintPattern(PaletteScreen& s) {
   FillRect(s, RECT{static_cast<std::int16_t>(s.Width() - 30), static_cast<std::int16_t>(s.Height() - 30),
                    static_cast<std::int16_t>(s.Width()), static_cast<std::int16_t>(s.Height())},
            3);
+}
+
+bool Holds(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 TEST(DesktopBackendNoDisplayTest, ReturnsNullWithAOneLineReason) {
@@ -384,6 +398,118 @@ TEST_F(DesktopBackendTest, StopSoundEndsPlayback) {
   EXPECT_TRUE(backend().SoundPlaying());
   backend().StopSound();
   EXPECT_FALSE(backend().SoundPlaying());
+}
+
+// How the run-mode window is made depends on what manages the desktop: a
+// window manager that announces full-screen support is asked for it; with
+// none, or one that left only a stale announcement behind, the window is a
+// borderless top-most one, which needs no answer from anyone.
+TEST_F(DesktopBackendTest, RunWindowAsksForFullScreenOnlyFromAWindowManagerThatTakesIt) {
+  enum class Manager { None, Announced, Gone };
+  struct Case {
+    Manager manager;
+    bool asksForFullScreen;
+  };
+  for (const Case c : {Case{Manager::None, false}, Case{Manager::Announced, true}, Case{Manager::Gone, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.manager));
+    m_backend.reset();
+    m_server.reset();
+    std::string why;
+    m_server = XvfbServer::Start("1280x1024x24", why);
+    if (!m_server) GTEST_SKIP() << "no X server for the test: " << why;
+    OtherXClient wm(m_server->Display());
+    ASSERT_TRUE(wm.Connected());
+    if (c.manager != Manager::None) wm.AnnounceWindowManager(/*thenLeave=*/c.manager == Manager::Gone);
+    wm.WatchRequests();
+    setenv("DISPLAY", m_server->Display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    std::string error;
+    m_backend = CreateDesktopBackend(error);
+    ASSERT_TRUE(m_backend) << error;
+    ShowSaverWindow();
+    WaitForWindow("1280x1024");
+    const OtherXClient::WindowId window = WindowNamed(kTitle);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(wm.SawFullScreenRequest(window), c.asksForFullScreen);
+    EXPECT_TRUE(Holds(wm.WindowState(window), "_NET_WM_STATE_ABOVE"));
+  }
+}
+
+TEST_F(DesktopBackendTest, PointerIsHiddenOverTheSceneAndShownWhenADialogIsOverIt) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  OtherXClient other(m_server->Display());
+  ASSERT_TRUE(other.Connected());
+  if (!other.HasXFixes()) GTEST_SKIP() << "the server has no XFixes";
+  Run("xdotool mousemove 640 512");
+  ASSERT_TRUE(other.PointerShows()) << "the server's own pointer should show before the saver runs";
+
+  ShowSaverWindow();
+  WaitForWindow("1280x1024");
+  EXPECT_TRUE(PumpUntil([&] { return !other.PointerShows(); })) << "pointer still shows over the scene";
+
+  TopLevelWindowInfo prompt;
+  prompt.hwnd = reinterpret_cast<HWND>(std::uintptr_t{0x30});
+  prompt.title = "Password please";
+  prompt.rect = RECT{500, 400, 780, 520};
+  prompt.visible = true;
+  TopLevelWindowInfo saver;
+  saver.hwnd = kSaverWindow;
+  saver.title = kTitle;
+  saver.rect = RECT{0, 0, 1280, 1024};
+  saver.visible = true;
+  saver.topmost = true;
+  saver.fullScreen = true;
+  backend().TopLevelWindowsChanged({prompt, saver});  // the prompt first: it is on top
+  EXPECT_TRUE(PumpUntil([&] { return other.PointerShows(); })) << "pointer hidden with a dialog over the scene";
+
+  backend().TopLevelWindowsChanged({saver});
+  EXPECT_TRUE(PumpUntil([&] { return !other.PointerShows(); })) << "pointer shows again after the dialog went";
+
+  // A program that hides the pointer itself keeps it hidden under a dialog.
+  backend().SetCursorVisible(false);
+  backend().TopLevelWindowsChanged({prompt, saver});
+  for (int i = 0; i < 5; ++i) PumpUntil([] { return true; });
+  EXPECT_FALSE(other.PointerShows());
+}
+
+TEST_F(DesktopBackendTest, GrabInputTakesKeyboardAndPointerFromOtherClientsUntilReleased) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  OtherXClient other(m_server->Display());
+  ASSERT_TRUE(other.Connected());
+  ShowSaverWindow();
+  WaitForWindow("1280x1024");
+  // SDL grabs for a window that has the keyboard focus.
+  ASSERT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::AppActivated) != nullptr; }));
+  ASSERT_TRUE(other.CanGrabKeyboard()) << "nothing should hold the keyboard before the grab";
+  ASSERT_TRUE(other.CanGrabPointer()) << "nothing should hold the pointer before the grab";
+
+  backend().GrabInput(true);
+  EXPECT_FALSE(other.CanGrabKeyboard());
+  EXPECT_FALSE(other.CanGrabPointer());
+
+  backend().GrabInput(false);
+  EXPECT_TRUE(other.CanGrabKeyboard());
+  EXPECT_TRUE(other.CanGrabPointer());
+
+  // The grab ends with the backend too, whatever the program forgot.
+  backend().GrabInput(true);
+  ASSERT_FALSE(other.CanGrabKeyboard());
+  m_backend.reset();
+  EXPECT_TRUE(other.CanGrabKeyboard());
+  EXPECT_TRUE(other.CanGrabPointer());
+}
+
+TEST_F(DesktopBackendTest, ScreenSaverRunningHoldsOffTheDesktopsBlanking) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  // The hint the backend sets leaves the desktop's blanking alone while SDL is up.
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  backend().SetScreenSaverRunning(true);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  backend().SetScreenSaverRunning(false);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+#include "tests/platform/sdl2/OtherXClient.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
+namespace {
+
+Display* D(void* p) { return static_cast<Display*>(p); }
+
+void SetProperty(Display* d, Window w, const char* name, Atom type, const std::vector<long>& values) {
+  XChangeProperty(d, w, XInternAtom(d, name, False), type, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
+}
+
+}  // namespace
+
+OtherXClient::OtherXClient(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
+
+OtherXClient::~OtherXClient() {
+  if (m_display) XCloseDisplay(D(m_display));
+}
+
+bool OtherXClient::CanGrabKeyboard() const {
+  Display* d = D(m_display);
+  const int result = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  if (result == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
+  XSync(d, False);
+  return result == GrabSuccess;
+}
+
+bool OtherXClient::CanGrabPointer() const {
+  Display* d = D(m_display);
+  const int result = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                                  None, None, CurrentTime);
+  if (result == GrabSuccess) XUngrabPointer(d, CurrentTime);
+  XSync(d, False);
+  return result == GrabSuccess;
+}
+
+bool OtherXClient::HasXFixes() const {
+  int event = 0, error = 0;
+  return XFixesQueryExtension(D(m_display), &event, &error) != 0;
+}
+
+bool OtherXClient::PointerShows() const {
+  XFixesCursorImage* image = XFixesGetCursorImage(D(m_display));
+  if (!image) return false;
+  bool shows = false;
+  for (int i = 0; i < image->width * image->height; ++i)
+    if ((image->pixels[i] >> 24) != 0) shows = true;
+  XFree(image);
+  return shows;
+}
+
+void OtherXClient::AnnounceWindowManager(bool thenLeave) {
+  Display* d = D(m_display);
+  const Window root = DefaultRootWindow(d);
+  const Window check = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+  SetProperty(d, check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, {static_cast<long>(check)});
+  SetProperty(d, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, {static_cast<long>(check)});
+  SetProperty(d, root, "_NET_SUPPORTED", XA_ATOM,
+              {static_cast<long>(XInternAtom(d, "_NET_WM_STATE", False)),
+               static_cast<long>(XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False))});
+  if (thenLeave) XDestroyWindow(d, check);
+  XSync(d, False);
+}
+
+std::vector<std::string> OtherXClient::WindowState(WindowId window) const {
+  Display* d = D(m_display);
+  std::vector<std::string> names;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
+                         &count, &left, &data) == Success &&
+      data) {
+    // Format 32 comes back as longs.
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      char* name = XGetAtomName(d, atoms[i]);
+      names.emplace_back(name ? name : "");
+      if (name) XFree(name);
+    }
+  }
+  if (data) XFree(data);
+  return names;
+}
+
+void OtherXClient::WatchRequests() {
+  Display* d = D(m_display);
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  XSync(d, False);
+}
+
+bool OtherXClient::SawFullScreenRequest(WindowId window) {
+  Display* d = D(m_display);
+  XSync(d, False);
+  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+  const auto fullScreen = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False));
+  constexpr long kAdd = 1;
+  bool seen = false;
+  while (XPending(d) > 0) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == ClientMessage && e.xclient.window == window && e.xclient.message_type == state &&
+        e.xclient.data.l[0] == kAdd && (e.xclient.data.l[1] == fullScreen || e.xclient.data.l[2] == fullScreen))
+      seen = true;
+  }
+  return seen;
+}

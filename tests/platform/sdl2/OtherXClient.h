@@ -1,0 +1,47 @@
+// A second client of a test's X server: what another program, or a window
+// manager, sees of the backend's windows. Xlib stays in its own source file:
+// its macros (None, Status, ...) clash with GoogleTest's names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class OtherXClient {
+ public:
+  using WindowId = unsigned long;
+
+  // Connects to `display`; Connected() tells whether that worked.
+  explicit OtherXClient(const std::string& display);
+  OtherXClient(const OtherXClient&) = delete;
+  OtherXClient& operator=(const OtherXClient&) = delete;
+  ~OtherXClient();
+
+  bool Connected() const { return m_display != nullptr; }
+
+  // Tries to take the keyboard or the pointer as another application would,
+  // and gives it back at once when that worked. True when it worked; false
+  // when someone else holds it.
+  bool CanGrabKeyboard() const;
+  bool CanGrabPointer() const;
+
+  bool HasXFixes() const;
+  // Whether the pointer's image has any pixel that shows (a hidden pointer is blank).
+  bool PointerShows() const;
+
+  // What an EWMH window manager puts on the root to announce that it takes
+  // the full-screen state, without managing anything; with `thenLeave` the
+  // check window is destroyed again, as a window manager that died leaves it.
+  void AnnounceWindowManager(bool thenLeave);
+
+  // The atoms of a window's _NET_WM_STATE, by name.
+  std::vector<std::string> WindowState(WindowId window) const;
+
+  // From now on, sees the requests that clients send to the window manager
+  // through the root, as a window manager would, without managing anything.
+  void WatchRequests();
+  // Whether a client asked, since WatchRequests, for `window` to go full-screen.
+  bool SawFullScreenRequest(WindowId window);
+
+ private:
+  void* m_display;  // Display*
+};
