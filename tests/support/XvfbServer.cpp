@@ -27,17 +27,26 @@ bool OnPath(const std::string& program) {
 
 }  // namespace
 
-std::unique_ptr<XvfbServer> XvfbServer::Start(const std::string& geometry, std::string& why) {
-  if (!OnPath("Xvfb")) {
-    why = "Xvfb is not installed";
-    return nullptr;
-  }
+namespace {
+
+// Display numbers handed out by this process: spread by the process id and
+// never reused, so that a server still shutting down for one test (it unlinks
+// its socket on the way out) cannot take the socket of the next test's server.
+int NextDisplayNumber() {
+  static int next = 100 + static_cast<int>(getpid() % 400) * 8;
+  const int n = next;
+  next = next + 1 >= 3300 ? 100 : next + 1;
+  return n;
+}
+
+// Starts one Xvfb on display n; its pid once it reported that it accepts clients, or -1.
+pid_t StartOn(int n, const std::string& geometry, std::string& why) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     why = "cannot make a pipe";
-    return nullptr;
+    return -1;
   }
-  // -displayfd: the server picks a free display and writes its number once it accepts clients.
+  // -displayfd: the server writes the display number once it accepts clients.
   const int childFd = 3;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -45,7 +54,8 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(const std::string& geometry, std::
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const std::string fdText = std::to_string(childFd);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", fdText, "-screen", "0", geometry, "-nolisten", "tcp"};
+  std::vector<std::string> args = {"Xvfb", ":" + std::to_string(n), "-displayfd", fdText, "-screen", "0",
+                                   geometry, "-nolisten", "tcp"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -56,7 +66,7 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(const std::string& geometry, std::
   if (spawned != 0) {
     close(fds[0]);
     why = "cannot start Xvfb";
-    return nullptr;
+    return -1;
   }
 
   std::string number;
@@ -71,14 +81,31 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(const std::string& geometry, std::
     number.append(buffer, static_cast<std::size_t>(got));
   }
   close(fds[0]);
-  if (number.find('\n') == std::string::npos) {
+  const bool ready = number.find('\n') != std::string::npos &&
+                     access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0;
+  if (!ready) {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     why = "Xvfb did not report a display";
+    return -1;
+  }
+  return pid;
+}
+
+}  // namespace
+
+std::unique_ptr<XvfbServer> XvfbServer::Start(const std::string& geometry, std::string& why) {
+  if (!OnPath("Xvfb")) {
+    why = "Xvfb is not installed";
     return nullptr;
   }
-  number.erase(number.find('\n'));
-  return std::unique_ptr<XvfbServer>(new XvfbServer(pid, ":" + number));
+  // A number in use (another server, a stale lock) makes Xvfb give up: take the next.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int n = NextDisplayNumber();
+    const pid_t pid = StartOn(n, geometry, why);
+    if (pid > 0) return std::unique_ptr<XvfbServer>(new XvfbServer(pid, ":" + std::to_string(n)));
+  }
+  return nullptr;
 }
 
 XvfbServer::~XvfbServer() {

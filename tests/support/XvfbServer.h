@@ -1,5 +1,5 @@
-// A private X server for one test: Xvfb on a display number of its own
-// choosing, ready when it reports that number.
+// A private X server for one test: Xvfb on a display number this process
+// does not reuse, ready when it reports that it accepts clients.
 #pragma once
 
 #include <sys/types.h>
