@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   std::string error;
   auto backend = CreateDesktopBackend(error);
   if (!backend) {
-    std::fprintf(stderr, "zumbly: cannot open the display: %s (zumbly-render works without one)\n", error.c_str());
+    std::fprintf(stderr, "zumbly: %s (zumbly-render works without a display)\n", error.c_str());
     return 1;
   }
   InstallBackend(backend.get());
