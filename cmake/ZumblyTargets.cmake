@@ -35,5 +35,6 @@ function(zumbly_test name)
   target_compile_definitions(${name} PRIVATE
     ZUMBLY_SHARED_DIR="${ZUMBLY_SHARED_DIR}"
     ZUMBLY_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Parameterised cases are named by their index: printed values may hold addresses that change per run.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()

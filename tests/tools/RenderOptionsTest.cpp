@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tools/zumbly-render/RenderOptions.h"
 
 namespace {
@@ -8,6 +10,12 @@ struct BadArgs {
   std::vector<std::string> args;
   const char* mentions;
 };
+
+void PrintTo(const BadArgs& b, std::ostream* os) {
+  *os << '"';
+  for (std::size_t i = 0; i < b.args.size(); ++i) *os << (i ? " " : "") << b.args[i];
+  *os << '"';
+}
 
 class RenderOptionsRejects : public ::testing::TestWithParam<BadArgs> {};
 
