@@ -89,14 +89,18 @@ void SdlBackend::Translate(const SDL_Event& e) {
       TranslateWindowEvent(e.window);
       return;
     case SDL_QUIT:
-      if (!m_quitSent) {
-        m_quitSent = true;
-        m_pending.push_back(InputEvent{.kind = InputEvent::Kind::Quit});
-      }
+      QueueQuitOnce();
       return;
     default:
       return;
   }
+}
+
+// Closing a window and SDL's own quit both end the session: tell the platform once.
+void SdlBackend::QueueQuitOnce() {
+  if (m_quitSent) return;
+  m_quitSent = true;
+  m_pending.push_back(InputEvent{.kind = InputEvent::Kind::Quit});
 }
 
 // Focus moving from one of our windows to another arrives as a loss and a
@@ -134,10 +138,7 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& e) {
       }
       return;
     case SDL_WINDOWEVENT_CLOSE:
-      if (!m_quitSent) {
-        m_quitSent = true;
-        m_pending.push_back(InputEvent{.kind = InputEvent::Kind::Quit});
-      }
+      QueueQuitOnce();
       return;
     default:
       return;

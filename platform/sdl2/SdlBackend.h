@@ -35,6 +35,7 @@ class SdlBackend final : public Backend {
  private:
   void Translate(const SDL_Event& e);
   void TranslateWindowEvent(const SDL_WindowEvent& e);
+  void QueueQuitOnce();
   bool FocusComingBack() const;
 
   Uint64 m_start;
