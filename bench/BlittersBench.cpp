@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gfx/Blitters.h"
+#include "platform/DisjointRects.h"
 #include "platform/Gdi.h"
 #include "platform/Screen.h"
 #include "platform/WinG.h"
@@ -240,9 +241,16 @@ class FullScreenWindow : public WindowGeometry {
   std::uint64_t Generation() const override { return 1; }
 };
 
-// How presented pixels become 32-bit ones: composed per pixel from the palette, one table
-// lookup per pixel (what the SDL display does), or two pixels per lookup in the 512 KB pair table.
-enum class Conversion { Plain, Table, Pairs };
+// How presented pixels become 32-bit ones: composed per pixel from the palette, one scalar table
+// lookup per pixel, two pixels per lookup in the 512 KB pair table, or a row converter's form
+// (what the SDL display does, with its best form).
+enum class Conversion { Plain, Table, Pairs, Converter };
+
+struct Presenting {
+  Conversion conversion = Conversion::Plain;
+  bool disjoint = false;  // the dirty rectangles made disjoint first, as the SDL display does
+  const RowConverter::Variant* variant = nullptr;
+};
 
 // The frame step with its presentation: the scene composed in a WinG surface, each sprite's
 // union rectangle blitted into the window, and the screen's dirty rectangles converted through
@@ -256,10 +264,13 @@ struct PresentedScene {
   HBITMAP bitmap = nullptr;
   HGDIOBJ old = nullptr;
   std::vector<RECT> dirty;
+  std::vector<RECT> disjoint;
+  DisjointRects disjoin;
   std::vector<std::uint32_t> target = std::vector<std::uint32_t>(1024u * 768u);
   Palette256 palette{};
   PixelTable table{};
   std::optional<PairTable> pairs;
+  std::optional<RowConverter> converter;
   std::int64_t converted = 0;  // pixels converted, for the counters
 
   PresentedScene() {
@@ -305,7 +316,8 @@ struct PresentedScene {
   PresentedScene(const PresentedScene&) = delete;
   PresentedScene& operator=(const PresentedScene&) = delete;
 
-  void Step(const RowLoops& loops, Conversion conversion) {
+  void Step(const RowLoops& loops, const Presenting& how) {
+    const Conversion conversion = how.conversion;
     scene.Step(loops);
     // The surface sits at (-1, -1) of a client area of its own size.
     for (const Scene::Sprite& s : scene.sprites) {
@@ -314,12 +326,19 @@ struct PresentedScene {
     }
     PaletteScreen& screen = TheScreen();
     screen.TakeDirty(dirty);
+    if (how.disjoint) {
+      disjoin.Make(dirty, disjoint);
+      dirty.swap(disjoint);
+    }
     for (const RECT& r : dirty) {
       converted += static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
       if (conversion == Conversion::Plain) {
         for (int y = r.top; y < r.bottom; ++y)
           ConvertRowPlain(screen.Row(y) + r.left, target.data() + static_cast<std::size_t>(y) * 1024 + r.left,
                           r.right - r.left, palette, PixelLayout{});
+      } else if (conversion == Conversion::Converter) {
+        ConvertArea(screen, r, *converter, 0, 0, 1, reinterpret_cast<std::uint8_t*>(target.data()), 1024 * 4, 1024,
+                    768);
       } else {
         ConvertArea(screen, r, table, conversion == Conversion::Pairs ? &*pairs : nullptr, 0, 0, 1,
                     reinterpret_cast<std::uint8_t*>(target.data()), 1024 * 4, 1024, 768);
@@ -350,8 +369,9 @@ void FrameStep(benchmark::State& state, bool fast, bool cold) {
   }
 }
 
-void PresentedFrameStep(benchmark::State& state, bool fast, Conversion conversion, bool cold) {
+void PresentedFrameStep(benchmark::State& state, bool fast, Presenting how, bool cold) {
   PresentedScene presented;
+  if (how.variant) presented.converter.emplace(presented.table, *how.variant);
   const RowLoops& loops = fast ? FastRowLoops() : PlainRowLoops();
   for (auto _ : state) {
     if (cold) {
@@ -359,7 +379,7 @@ void PresentedFrameStep(benchmark::State& state, bool fast, Conversion conversio
       EvictCaches();
       state.ResumeTiming();
     }
-    presented.Step(loops, conversion);
+    presented.Step(loops, how);
     benchmark::ClobberMemory();
   }
   state.counters["converted_px"] =
@@ -377,18 +397,27 @@ void RegisterFrameSteps() {
         ->Unit(benchmark::kMicrosecond);
   }
   // The same step with its presentation: WinGBitBlt of the union rectangles and their conversion to 32 bits.
+  // "fast" is what the SDL display does; the others take parts of it away to show what each part is worth.
   struct Form {
-    const char* name;
+    std::string name;
     bool fast;
-    Conversion conversion;
+    Presenting how;
   };
-  const Form forms[] = {{"transparent_opaque_plain", false, Conversion::Plain},
-                        {"transparent_opaque_fast", true, Conversion::Table},
-                        {"transparent_opaque_fast_pairs", true, Conversion::Pairs}};
+  std::vector<Form> forms = {
+      {"transparent_opaque_plain", false, {Conversion::Plain, false, nullptr}},
+      {"transparent_opaque_fast", true, {Conversion::Converter, true, &RowConverter::Best()}},
+      {"transparent_opaque_fast_overlapping", true, {Conversion::Converter, false, &RowConverter::Best()}},
+      {"transparent_opaque_fast_table", true, {Conversion::Table, false, nullptr}},
+      {"transparent_opaque_fast_table_disjoint", true, {Conversion::Table, true, nullptr}},
+      {"transparent_opaque_fast_pairs", true, {Conversion::Pairs, false, nullptr}},
+  };
+  for (const RowConverter::Variant& v : RowConverter::Variants())
+    if (v.supported() && &v != &RowConverter::Best())
+      forms.push_back({std::string("transparent_opaque_fast_") + v.name, true, {Conversion::Converter, true, &v}});
   for (bool cold : {true, false})
     for (const Form& f : forms)
       benchmark::RegisterBenchmark((std::string("BM_FrameStepPresented/") + (cold ? "cold/" : "hot/") + f.name).c_str(),
-                                   [f, cold](benchmark::State& s) { PresentedFrameStep(s, f.fast, f.conversion, cold); })
+                                   [f, cold](benchmark::State& s) { PresentedFrameStep(s, f.fast, f.how, cold); })
           ->Unit(benchmark::kMicrosecond);
 }
 
@@ -399,7 +428,7 @@ int main(int argc, char** argv) {
   RegisterFrameSteps();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::printf("fast row loops: %s\n", FastRowLoops().name);
+  std::printf("fast row loops: %s; row converter: %s\n", FastRowLoops().name, RowConverter::Best().name);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

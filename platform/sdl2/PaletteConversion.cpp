@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define ZUMBLY_X86_64 1
+#endif
+
 #include "platform/Screen.h"
 
 namespace {
@@ -26,17 +31,13 @@ void ConvertRowPlain(const std::uint8_t* src, std::uint32_t* dst, int count, con
   for (int i = 0; i < count; ++i) dst[i] = Compose(palette[src[i]], layout);
 }
 
+namespace {
+void RowScalar(const std::uint32_t* table, const std::uint8_t*, const std::uint8_t* src, std::uint32_t* dst,
+               int count);
+}  // namespace
+
 void ConvertRow(const std::uint8_t* src, std::uint32_t* dst, int count, const PixelTable& table) {
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    std::uint32_t four;
-    std::memcpy(&four, src + i, 4);
-    dst[i] = table[four & 0xFF];
-    dst[i + 1] = table[(four >> 8) & 0xFF];
-    dst[i + 2] = table[(four >> 16) & 0xFF];
-    dst[i + 3] = table[four >> 24];
-  }
-  for (; i < count; ++i) dst[i] = table[src[i]];
+  RowScalar(table.data(), nullptr, src, dst, count);
 }
 
 PairTable::PairTable(const PixelTable& table) : m_pairs(new std::uint64_t[65536]), m_single(table) {
@@ -60,6 +61,160 @@ void PairTable::ConvertRow(const std::uint8_t* src, std::uint32_t* dst, int coun
   if (i < count) dst[i] = m_single[src[i]];
 }
 
+namespace {
+
+void RowScalar(const std::uint32_t* table, const std::uint8_t*, const std::uint8_t* src, std::uint32_t* dst,
+               int count) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    std::uint32_t four;
+    std::memcpy(&four, src + i, 4);
+    dst[i] = table[four & 0xFF];
+    dst[i + 1] = table[(four >> 8) & 0xFF];
+    dst[i + 2] = table[(four >> 16) & 0xFF];
+    dst[i + 3] = table[four >> 24];
+  }
+  for (; i < count; ++i) dst[i] = table[src[i]];
+}
+
+std::uint32_t* RowAt(std::uint8_t* dst, std::ptrdiff_t pitch, int y) { return reinterpret_cast<std::uint32_t*>(dst + y * pitch); }
+
+void RowsScalar(const std::uint32_t* table, const std::uint8_t* planes, const std::uint8_t* src,
+                std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch, int count, int rows) {
+  for (int y = 0; y < rows; ++y) RowScalar(table, planes, src + y * srcPitch, RowAt(dst, dstPitch, y), count);
+}
+
+bool Always() { return true; }
+
+#if ZUMBLY_X86_64
+// Eight lookups per gather.
+__attribute__((target("avx2"))) void RowsAvx2(const std::uint32_t* table, const std::uint8_t* planes,
+                                              const std::uint8_t* src, std::ptrdiff_t srcPitch, std::uint8_t* dst,
+                                              std::ptrdiff_t dstPitch, int count, int rows) {
+  const auto* base = reinterpret_cast<const int*>(table);
+  for (int y = 0; y < rows; ++y) {
+    const std::uint8_t* s = src + y * srcPitch;
+    std::uint32_t* d = RowAt(dst, dstPitch, y);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+      const __m256i index = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_i32gather_epi32(base, index, 4));
+    }
+    RowScalar(table, planes, s + i, d + i, count - i);
+  }
+}
+
+// 64 pixels a round. Each byte plane is looked up with two 128-byte permutes, one for
+// indices below 128 and one above, then the four planes are interleaved into pixels.
+// Interleaving works within 128-bit lanes, so the indices are first reordered so that
+// the interleaved pixels come out in order: output vector v, lane l, dword j is made
+// from index byte 16l + 4v + j, which must hold pixel 16v + 4l + j.
+struct OrderBytes {
+  alignas(64) std::uint8_t bytes[64];
+  constexpr OrderBytes() : bytes{} {
+    for (int l = 0; l < 4; ++l)
+      for (int v = 0; v < 4; ++v)
+        for (int j = 0; j < 4; ++j) bytes[16 * l + 4 * v + j] = static_cast<std::uint8_t>(16 * v + 4 * l + j);
+  }
+};
+constexpr OrderBytes kOrder;
+
+struct VbmiPlanes {
+  __m512i p[4][4];  // plane k, quarter q: entries 64q .. 64q + 63
+};
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline void Lookup64(const VbmiPlanes& t, __m512i order,
+                                                                             __m512i index, __m512i out[4]) {
+  // The zero-masked form: GCC 12's plain one reads an undefined register and warns.
+  index = _mm512_maskz_permutexvar_epi8(~__mmask64{0}, order, index);
+  const __mmask64 high = _mm512_movepi8_mask(index);
+  __m512i plane[4];
+  for (int k = 0; k < 4; ++k) {
+    const __m512i low = _mm512_permutex2var_epi8(t.p[k][0], index, t.p[k][1]);
+    const __m512i upper = _mm512_permutex2var_epi8(t.p[k][2], index, t.p[k][3]);
+    plane[k] = _mm512_mask_blend_epi8(high, low, upper);
+  }
+  const __m512i b01Low = _mm512_unpacklo_epi8(plane[0], plane[1]), b01High = _mm512_unpackhi_epi8(plane[0], plane[1]);
+  const __m512i b23Low = _mm512_unpacklo_epi8(plane[2], plane[3]), b23High = _mm512_unpackhi_epi8(plane[2], plane[3]);
+  out[0] = _mm512_unpacklo_epi16(b01Low, b23Low);
+  out[1] = _mm512_unpackhi_epi16(b01Low, b23Low);
+  out[2] = _mm512_unpacklo_epi16(b01High, b23High);
+  out[3] = _mm512_unpackhi_epi16(b01High, b23High);
+}
+
+// Converts n < 64 pixels, reading and writing no further.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline void LookupPart(const VbmiPlanes& t, __m512i order,
+                                                                               const std::uint8_t* s,
+                                                                               std::uint32_t* d, int n) {
+  __m512i out[4];
+  Lookup64(t, order, _mm512_maskz_loadu_epi8(~std::uint64_t{0} >> (64 - n), s), out);
+  for (int v = 0; v < 4 && 16 * v < n; ++v) {
+    const int lanes = std::min(16, n - 16 * v);
+    _mm512_mask_storeu_epi32(d + 16 * v, static_cast<__mmask16>((1u << lanes) - 1), out[v]);
+  }
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void RowsVbmi(const std::uint32_t* table,
+                                                                      const std::uint8_t* planes,
+                                                                      const std::uint8_t* src, std::ptrdiff_t srcPitch,
+                                                                      std::uint8_t* dst, std::ptrdiff_t dstPitch,
+                                                                      int count, int rows) {
+  if (count < 16) return RowsScalar(table, planes, src, srcPitch, dst, dstPitch, count, rows);
+  VbmiPlanes t;
+  for (int k = 0; k < 4; ++k)
+    for (int q = 0; q < 4; ++q) t.p[k][q] = _mm512_load_si512(planes + k * 256 + q * 64);
+  const __m512i order = _mm512_load_si512(kOrder.bytes);
+  const int whole = count & ~63;
+  const int left = count - whole;
+  __m512i out[4];
+  for (int y = 0; y < rows; ++y) {
+    const std::uint8_t* s = src + y * srcPitch;
+    std::uint32_t* d = RowAt(dst, dstPitch, y);
+    for (int i = 0; i < whole; i += 64) {
+      Lookup64(t, order, _mm512_loadu_si512(s + i), out);
+      for (int v = 0; v < 4; ++v) _mm512_storeu_si512(d + i + 16 * v, out[v]);
+    }
+    if (left) LookupPart(t, order, s + whole, d + whole, left);
+  }
+}
+
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+bool HasVbmi() {
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vbmi");
+}
+#endif
+
+const RowConverter::Variant kVariants[] = {
+    {"scalar", RowsScalar, Always},
+#if ZUMBLY_X86_64
+    {"avx2", RowsAvx2, HasAvx2},
+    {"avx512vbmi", RowsVbmi, HasVbmi},
+#endif
+};
+
+}  // namespace
+
+std::span<const RowConverter::Variant> RowConverter::Variants() { return kVariants; }
+
+const RowConverter::Variant& RowConverter::Best() {
+  static const Variant* best = [] {
+    const Variant* chosen = &kVariants[0];
+    for (const Variant& v : kVariants)
+      if (v.supported()) chosen = &v;
+    return chosen;
+  }();
+  return *best;
+}
+
+RowConverter::RowConverter(const PixelTable& table, const Variant& variant) : m_variant(&variant) { SetTable(table); }
+
+void RowConverter::SetTable(const PixelTable& table) {
+  m_table = table;
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i < 256; ++i) m_planes[k * 256 + i] = static_cast<std::uint8_t>(table[i] >> (8 * k));
+}
+
 void ConvertRowScaled(const std::uint8_t* src, std::uint32_t* dst, int count, const PixelTable& table, int scale) {
   if (scale == 1) {
     ConvertRow(src, dst, count, table);
@@ -71,9 +226,12 @@ void ConvertRowScaled(const std::uint8_t* src, std::uint32_t* dst, int count, co
   }
 }
 
-RECT ConvertArea(const PaletteScreen& screen, RECT area, const PixelTable& table, const PairTable* pairs,
-                 int originX, int originY, int scale, std::uint8_t* target, int pitchBytes, int targetWidth,
-                 int targetHeight) {
+namespace {
+
+// Converts each row with row(src, dst, count) at scale 1, with the table otherwise.
+template <typename Row>
+RECT ConvertAreaWith(const PaletteScreen& screen, RECT area, const PixelTable& table, Row row, int originX,
+                     int originY, int scale, std::uint8_t* target, int pitchBytes, int targetWidth, int targetHeight) {
   if (scale < 1) return RECT{};
   // Screen pixels the target can show: whole pixels only.
   const int left = std::max({static_cast<int>(area.left), 0, originX});
@@ -87,15 +245,51 @@ RECT ConvertArea(const PaletteScreen& screen, RECT area, const PixelTable& table
   for (int y = top; y < bottom; ++y) {
     std::uint8_t* first = target + static_cast<std::ptrdiff_t>((y - originY) * scale) * pitchBytes +
                           static_cast<std::ptrdiff_t>(left - originX) * scale * 4;
-    auto* row = reinterpret_cast<std::uint32_t*>(first);
-    if (pairs && scale == 1) {
-      pairs->ConvertRow(screen.Row(y) + left, row, count);
+    auto* dst = reinterpret_cast<std::uint32_t*>(first);
+    if (scale == 1) {
+      row(screen.Row(y) + left, dst, count);
     } else {
-      ConvertRowScaled(screen.Row(y) + left, row, count, table, scale);
+      ConvertRowScaled(screen.Row(y) + left, dst, count, table, scale);
     }
     for (int k = 1; k < scale; ++k) std::memcpy(first + static_cast<std::ptrdiff_t>(k) * pitchBytes, first, rowBytes);
   }
   return RECT{static_cast<std::int16_t>((left - originX) * scale), static_cast<std::int16_t>((top - originY) * scale),
               static_cast<std::int16_t>((right - originX) * scale),
               static_cast<std::int16_t>((bottom - originY) * scale)};
+}
+
+}  // namespace
+
+RECT ConvertArea(const PaletteScreen& screen, RECT area, const PixelTable& table, const PairTable* pairs,
+                 int originX, int originY, int scale, std::uint8_t* target, int pitchBytes, int targetWidth,
+                 int targetHeight) {
+  const auto row = [&](const std::uint8_t* src, std::uint32_t* dst, int count) {
+    if (pairs) {
+      pairs->ConvertRow(src, dst, count);
+    } else {
+      ConvertRow(src, dst, count, table);
+    }
+  };
+  return ConvertAreaWith(screen, area, table, row, originX, originY, scale, target, pitchBytes, targetWidth,
+                         targetHeight);
+}
+
+RECT ConvertArea(const PaletteScreen& screen, RECT area, const RowConverter& converter, int originX, int originY,
+                 int scale, std::uint8_t* target, int pitchBytes, int targetWidth, int targetHeight) {
+  if (scale == 1) {
+    const int left = std::max({static_cast<int>(area.left), 0, originX});
+    const int top = std::max({static_cast<int>(area.top), 0, originY});
+    const int right = std::min({static_cast<int>(area.right), screen.Width(), originX + targetWidth});
+    const int bottom = std::min({static_cast<int>(area.bottom), screen.Height(), originY + targetHeight});
+    if (right <= left || bottom <= top) return RECT{};
+    converter.ConvertRows(screen.Row(top) + left, screen.Pitch(),
+                          target + static_cast<std::ptrdiff_t>(top - originY) * pitchBytes +
+                              static_cast<std::ptrdiff_t>(left - originX) * 4,
+                          pitchBytes, right - left, bottom - top);
+    return RECT{static_cast<std::int16_t>(left - originX), static_cast<std::int16_t>(top - originY),
+                static_cast<std::int16_t>(right - originX), static_cast<std::int16_t>(bottom - originY)};
+  }
+  const auto row = [&](const std::uint8_t* src, std::uint32_t* dst, int count) { converter.ConvertRow(src, dst, count); };
+  return ConvertAreaWith(screen, area, converter.Table(), row, originX, originY, scale, target, pitchBytes,
+                         targetWidth, targetHeight);
 }

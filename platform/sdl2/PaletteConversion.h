@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "platform/WinTypes.h"
 
@@ -41,6 +43,42 @@ class PairTable {
   PixelTable m_single;
 };
 
+// One lookup per pixel with the widest vector instructions the processor has: the table is
+// also kept as four 256-byte planes (byte k of every entry), so that byte permutes look up
+// 64 pixels at once. Writes the same pixels as ConvertRowPlain.
+class RowConverter {
+ public:
+  struct Variant {
+    const char* name;
+    // Converts `rows` rows of `count` pixels; the pitches are in bytes. planes: byte k of
+    // entry i at planes[k * 256 + i], 64-byte aligned.
+    void (*rows)(const std::uint32_t* table, const std::uint8_t* planes, const std::uint8_t* src,
+                 std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch, int count, int rows);
+    bool (*supported)();
+  };
+  // Every form built in, the scalar one first; those the processor lacks are in the list too.
+  static std::span<const Variant> Variants();
+  // The fastest variant the processor runs.
+  static const Variant& Best();
+
+  explicit RowConverter(const PixelTable& table = PixelTable{}, const Variant& variant = Best());
+  void SetTable(const PixelTable& table);
+  const PixelTable& Table() const { return m_table; }
+  const char* Name() const { return m_variant->name; }
+  void ConvertRow(const std::uint8_t* src, std::uint32_t* dst, int count) const {
+    m_variant->rows(m_table.data(), m_planes, src, 0, reinterpret_cast<std::uint8_t*>(dst), 0, count, 1);
+  }
+  void ConvertRows(const std::uint8_t* src, std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch,
+                   int count, int rows) const {
+    m_variant->rows(m_table.data(), m_planes, src, srcPitch, dst, dstPitch, count, rows);
+  }
+
+ private:
+  alignas(64) PixelTable m_table{};
+  alignas(64) std::uint8_t m_planes[4 * 256]{};
+  const Variant* m_variant;
+};
+
 // Each source pixel written `scale` times side by side (nearest-neighbour).
 void ConvertRowScaled(const std::uint8_t* src, std::uint32_t* dst, int count, const PixelTable& table, int scale);
 
@@ -53,3 +91,6 @@ void ConvertRowScaled(const std::uint8_t* src, std::uint32_t* dst, int count, co
 RECT ConvertArea(const PaletteScreen& screen, RECT area, const PixelTable& table, const PairTable* pairs,
                  int originX, int originY, int scale, std::uint8_t* target, int pitchBytes, int targetWidth,
                  int targetHeight);
+// The same with the converter's rows at scale 1.
+RECT ConvertArea(const PaletteScreen& screen, RECT area, const RowConverter& converter, int originX, int originY,
+                 int scale, std::uint8_t* target, int pitchBytes, int targetWidth, int targetHeight);

@@ -238,7 +238,8 @@ void SdlDisplay::Exposed(Uint32 windowId) {
 }
 
 void SdlDisplay::Present(PaletteScreen& screen) {
-  screen.TakeDirty(m_dirty);
+  screen.TakeDirty(m_marked);
+  m_disjoin.Make(m_marked, m_dirty);
   m_lastScreen = &screen;
   if (!m_tableValid || !(screen.HardwarePalette() == m_palette)) {
     m_palette = screen.HardwarePalette();
@@ -265,7 +266,9 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
   if (!m_tableValid || format != m_format) {
     SDL_PixelFormat* pf = SDL_AllocFormat(format);
     if (!pf) return;
-    for (int i = 0; i < 256; ++i) m_table[i] = SDL_MapRGB(pf, m_palette[i].peRed, m_palette[i].peGreen, m_palette[i].peBlue);
+    PixelTable table{};
+    for (int i = 0; i < 256; ++i) table[i] = SDL_MapRGB(pf, m_palette[i].peRed, m_palette[i].peGreen, m_palette[i].peBlue);
+    m_converter.SetTable(table);
     SDL_FreeFormat(pf);
     m_format = format;
     m_tableValid = true;
@@ -291,13 +294,13 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
     for (const RECT& a : areas) {
       RECT done;
       if (direct) {
-        done = ConvertArea(screen, a, m_table, nullptr, shown.rect.left, shown.rect.top, m_scale, pixels, surface->pitch,
+        done = ConvertArea(screen, a, m_converter, shown.rect.left, shown.rect.top, m_scale, pixels, surface->pitch,
                            surface->w, surface->h);
       } else {
         const int w = (a.right - a.left) * m_scale;
         const int h = (a.bottom - a.top) * m_scale;
         m_staging.resize(static_cast<std::size_t>(w) * h);
-        const RECT part = ConvertArea(screen, a, m_table, nullptr, a.left, a.top, m_scale,
+        const RECT part = ConvertArea(screen, a, m_converter, a.left, a.top, m_scale,
                                       reinterpret_cast<std::uint8_t*>(m_staging.data()), w * 4, w, h);
         const int dx = (a.left - shown.rect.left) * m_scale;
         const int dy = (a.top - shown.rect.top) * m_scale;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/DisjointRects.h"
 #include "platform/Screen.h"
 #include "platform/sdl2/PaletteConversion.h"
 
@@ -79,13 +80,16 @@ class SdlDisplay {
   // Conversion table for the palette and pixel format last used.
   Palette256 m_palette{};
   Uint32 m_format = 0;
-  // One lookup per pixel in this 1 KB table: inside a whole frame, with cold caches, the 512 KB
-  // pair table's misses cost more than its halved lookups save.
-  PixelTable m_table{};
+  // One lookup per pixel in a 1 KB table, by the widest vector form the processor has: inside a
+  // whole frame, with cold caches, the 512 KB pair table's misses cost more than its halved lookups save.
+  RowConverter m_converter;
   bool m_tableValid = false;
   std::vector<std::uint32_t> m_staging;
   // Kept between presents, so that a frame's present allocates nothing.
   std::vector<RECT> m_dirty;
+  // The dirty rectangles overlap (each sprite's old and new place); converted disjoint, no pixel twice.
+  DisjointRects m_disjoin;
+  std::vector<RECT> m_marked;
   std::vector<RECT> m_areas;
   std::vector<SDL_Rect> m_updated;
   const PaletteScreen* m_lastScreen = nullptr;

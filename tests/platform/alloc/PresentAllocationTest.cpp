@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/DisjointRects.h"
 #include "platform/Gdi.h"
 #include "platform/Screen.h"
 #include "platform/WinG.h"
@@ -109,6 +110,24 @@ TEST(TakeDirtyTest, SteadyStateAllocatesNothing) {
   }
   EXPECT_EQ(counter.Count(), 0);
   EXPECT_GT(taken, 50u * 100);
+}
+
+TEST(DisjointRectsTest, SteadyStateAllocatesNothing) {
+  std::mt19937 random(4);
+  std::vector<std::vector<RECT>> frames;
+  for (int i = 0; i < 50; ++i) frames.push_back(FrameRects(random));
+  DisjointRects disjoint;
+  std::vector<RECT> out;
+  for (int round = 0; round < 2; ++round)
+    for (const auto& frame : frames) disjoint.Make(frame, out);
+  AllocationCounter counter;
+  std::size_t made = 0;
+  for (const auto& frame : frames) {
+    disjoint.Make(frame, out);
+    made += out.size();
+  }
+  EXPECT_EQ(counter.Count(), 0);
+  EXPECT_GT(made, 50u * 50);
 }
 
 class FullScreenWindow : public FakeWindowGeometry {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/Screen.h"
@@ -79,6 +81,99 @@ TEST_F(ConvertAreaTest, RowFormsAgreeWithThePlainOneAtEveryLength) {
     EXPECT_EQ(single, plain) << n;
     EXPECT_EQ(paired, plain) << n;  // the guard word past the end is untouched too
   }
+}
+
+// Every vector form the processor runs, against the plain one: random pixels and palette,
+// every length up to 300 and every source alignment within a cache line and destination
+// alignment within 64 bytes, with guard words on both sides left alone.
+TEST(RowConverterTest, EveryVariantWritesWhatThePlainFormDoes) {
+  std::mt19937 random(17);
+  Palette256 palette{};
+  for (auto& e : palette) e = PALETTEENTRY{BYTE(random()), BYTE(random()), BYTE(random()), BYTE(random())};
+  const PixelLayout layouts[] = {PixelLayout{}, PixelLayout{0, 8, 16}, PixelLayout{24, 16, 8}};
+  std::vector<std::uint8_t> src(300 + 64);
+  for (auto& b : src) b = static_cast<std::uint8_t>(random());
+  constexpr std::uint32_t kGuard = 0xDEADBEEF;
+  int ran = 0;
+  for (const RowConverter::Variant& variant : RowConverter::Variants()) {
+    if (!variant.supported()) continue;
+    ++ran;
+    for (const PixelLayout& layout : layouts) {
+      const RowConverter converter(MakePixelTable(palette, layout), variant);
+      std::vector<std::uint32_t> expected(300 + 32), got(300 + 32);
+      for (int n = 1; n <= 300; ++n)
+        for (int srcOffset = 0; srcOffset < 64; srcOffset += (n < 80 ? 1 : 7))
+          for (int dstOffset = 1; dstOffset <= 16; dstOffset += (n < 80 ? 1 : 5)) {
+            std::fill(expected.begin(), expected.end(), kGuard);
+            std::fill(got.begin(), got.end(), kGuard);
+            ConvertRowPlain(src.data() + srcOffset, expected.data() + dstOffset, n, palette, layout);
+            converter.ConvertRow(src.data() + srcOffset, got.data() + dstOffset, n);
+            ASSERT_EQ(got, expected) << variant.name << " n " << n << " src +" << srcOffset << " dst +" << dstOffset
+                                     << " red shift " << layout.redShift;
+          }
+    }
+  }
+  EXPECT_GE(ran, 1);
+}
+
+// All 32 bits of an entry are carried, not just the colour bytes: a table of random words.
+TEST(RowConverterTest, EveryVariantCarriesWholeEntries) {
+  std::mt19937 random(29);
+  PixelTable table{};
+  for (auto& t : table) t = static_cast<std::uint32_t>(random());
+  std::vector<std::uint8_t> src(256 * 3);
+  for (std::size_t i = 0; i < src.size(); ++i) src[i] = static_cast<std::uint8_t>(i < 256 ? i : random());
+  for (const RowConverter::Variant& variant : RowConverter::Variants()) {
+    if (!variant.supported()) continue;
+    const RowConverter converter(table, variant);
+    std::vector<std::uint32_t> got(src.size(), 0);
+    converter.ConvertRow(src.data(), got.data(), static_cast<int>(src.size()));
+    for (std::size_t i = 0; i < src.size(); ++i) ASSERT_EQ(got[i], table[src[i]]) << variant.name << " pixel " << i;
+  }
+}
+
+TEST(RowConverterTest, BestIsTheLastSupportedVariant) {
+  const RowConverter::Variant* last = nullptr;
+  for (const RowConverter::Variant& variant : RowConverter::Variants())
+    if (variant.supported()) last = &variant;
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(&RowConverter::Best(), last);
+  EXPECT_STREQ(RowConverter().Name(), last->name);
+}
+
+// Whole areas through every variant: wide and narrow, clipped by the screen and by the
+// target, scaled or not, written where the table form writes them and nowhere else.
+TEST(RowConverterTest, AreasMatchTheTableFormAtEveryScale) {
+  std::mt19937 random(41);
+  PaletteScreen screen(230, 40);
+  for (int y = 0; y < screen.Height(); ++y)
+    for (int x = 0; x < screen.Width(); ++x) screen.Row(y)[x] = static_cast<std::uint8_t>(random());
+  PixelTable table{};
+  for (auto& t : table) t = static_cast<std::uint32_t>(random());
+  const RECT areas[] = {{0, 0, 230, 40}, {3, 2, 200, 9}, {-5, -5, 17, 3}, {150, 30, 300, 60}, {64, 1, 128, 2}, {7, 7, 8, 30}};
+  constexpr int kW = 260, kH = 50;
+  int converted = 0;
+  for (const RowConverter::Variant& variant : RowConverter::Variants()) {
+    if (!variant.supported()) continue;
+    const RowConverter converter(table, variant);
+    for (int scale = 1; scale <= 2; ++scale)
+      for (const RECT& area : areas) {
+        std::vector<std::uint32_t> expected(kW * kH, 7), got(kW * kH, 7);
+        const RECT a = ConvertArea(screen, area, table, nullptr, 2, 1, scale,
+                                   reinterpret_cast<std::uint8_t*>(expected.data()), kW * 4, kW, kH);
+        const RECT b = ConvertArea(screen, area, converter, 2, 1, scale, reinterpret_cast<std::uint8_t*>(got.data()),
+                                   kW * 4, kW, kH);
+        const std::string what = std::string(variant.name) + " scale " + std::to_string(scale) + " area " +
+                                 std::to_string(area.left) + "," + std::to_string(area.top);
+        EXPECT_EQ(a, b) << what;
+        EXPECT_TRUE(got == expected) << what;
+        if (a.right > a.left && a.bottom > a.top) {
+          ++converted;
+          EXPECT_NE(got, std::vector<std::uint32_t>(kW * kH, 7)) << what << ": something was converted";
+        }
+      }
+  }
+  EXPECT_GE(converted, 10);
 }
 
 TEST_F(ConvertAreaTest, WritesOnlyTheAreaAtItsPlaceInTheTarget) {
