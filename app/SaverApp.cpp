@@ -1,10 +1,11 @@
 #include "app/SaverApp.h"
 
 #include "app/CommandLine.h"
+#include "app/Settings.h"
 #include "platform/Messages.h"
 
 BOOL CSaverApp::InitInstance() {
-  m_pszProfileName = kProfileName;
+  m_pszProfileName = settings::kFileName;
   SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
 
   switch (ModeFromCommandLine(m_lpCmdLine)) {

@@ -33,5 +33,4 @@ class CSaverApp : public CWinApp {
   ConfigureRunner m_runConfiguration;
 };
 
-inline constexpr const char* kProfileName = "Quorp.ini";
 inline constexpr const char* kConfigureTitle = "Configure Screen Saver";
