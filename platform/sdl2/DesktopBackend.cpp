@@ -32,7 +32,8 @@ std::unique_ptr<Backend> CreateDesktopBackend(std::string& error) {
            (display && *display ? std::string("cannot connect to ") + display : "DISPLAY is not set");
   };
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = chosen ? std::string("cannot open a display: ") + SDL_GetError() : noDisplay();
+    const std::string why = SDL_GetError();
+    error = chosen || why.empty() ? std::string("cannot open a display: ") + why : noDisplay() + " (" + why + ")";
     SDL_Quit();
     return nullptr;
   }
