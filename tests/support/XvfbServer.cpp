@@ -47,6 +47,8 @@ pid_t StartOn(int n, const std::string& geometry, std::string& why) {
     return -1;
   }
   // -displayfd: the server writes the display number once it accepts clients.
+  // -noreset: a server resets when its last client leaves, and a client that
+  // connects meanwhile (the program under test, while xdotool just left) is refused.
   const int childFd = 3;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -55,7 +57,7 @@ pid_t StartOn(int n, const std::string& geometry, std::string& why) {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const std::string fdText = std::to_string(childFd);
   std::vector<std::string> args = {"Xvfb", ":" + std::to_string(n), "-displayfd", fdText, "-screen", "0",
-                                   geometry, "-nolisten", "tcp"};
+                                   geometry, "-nolisten", "tcp", "-noreset"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
