@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -195,16 +194,17 @@ BITMAPINFOHEADER* LoadPackedDib(ByteStream& stream) {
   const DWORD sizeImage = header->biSizeImage;
 
   if (header->biCompression == BI_RLE8) {
-    // The encoded stream may end early: it is decoded as far as it goes.
-    std::vector<BYTE> encoded(sizeImage);
-    const std::size_t got = stream.Read(encoded.data(), encoded.size());
+    // The encoded stream may end early: it is decoded as far as it goes. The buffer is
+    // as large as the header says, so running out of memory must give null, not throw.
+    const std::unique_ptr<BYTE, decltype(&std::free)> encoded(static_cast<BYTE*>(std::malloc(sizeImage)), &std::free);
+    if (!encoded) return nullptr;
+    const std::size_t got = stream.Read(encoded.get(), sizeImage);
     if (got == 0) return nullptr;
-    encoded.resize(got);
     const auto outBytes = static_cast<std::size_t>(PixelArrayBytes(*header));
     BITMAPINFOHEADER* expanded = AllocateZeroed(bitsOffset + outBytes);
     if (!expanded) return nullptr;
     std::memcpy(expanded, header.get(), bitsOffset);
-    ExpandRle8(expanded, {reinterpret_cast<BYTE*>(expanded) + bitsOffset, outBytes}, encoded);
+    ExpandRle8(expanded, {reinterpret_cast<BYTE*>(expanded) + bitsOffset, outBytes}, {encoded.get(), got});
     expanded->biCompression = BI_RGB;
     expanded->biSizeImage = static_cast<DWORD>(outBytes);
     return expanded;
