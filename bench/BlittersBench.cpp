@@ -244,7 +244,8 @@ class FullScreenWindow : public WindowGeometry {
 // How presented pixels become 32-bit ones: composed per pixel from the palette, one scalar table
 // lookup per pixel, two pixels per lookup in the 512 KB pair table, or a row converter's form
 // (what the SDL display does, with its best form).
-enum class Conversion { Plain, Table, Pairs, Converter };
+// None converts nothing: the step's dirty rectangles are only gathered.
+enum class Conversion { Plain, Table, Pairs, Converter, None };
 
 struct Presenting {
   Conversion conversion = Conversion::Plain;
@@ -332,6 +333,7 @@ struct PresentedScene {
     }
     for (const RECT& r : dirty) {
       converted += static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
+      if (conversion == Conversion::None) continue;
       if (conversion == Conversion::Plain) {
         for (int y = r.top; y < r.bottom; ++y)
           ConvertRowPlain(screen.Row(y) + r.left, target.data() + static_cast<std::size_t>(y) * 1024 + r.left,
@@ -386,6 +388,32 @@ void PresentedFrameStep(benchmark::State& state, bool fast, Presenting how, bool
       benchmark::Counter(static_cast<double>(presented.converted) / static_cast<double>(state.iterations()));
 }
 
+// Only the conversion of one step's disjoint dirty rectangles, with each row converter. The
+// screen rows are read before timing, as in a whole step where they were just written; the
+// 32-bit target is cold or hot.
+void ConvertPresented(benchmark::State& state, const RowConverter::Variant& variant, bool cold, bool disjoint = true) {
+  PresentedScene presented;
+  presented.converter.emplace(presented.table, variant);
+  for (int k = 0; k < 5; ++k) presented.Step(FastRowLoops(), Presenting{Conversion::None, disjoint, nullptr});
+  const std::vector<RECT> rects = presented.dirty;
+  const PaletteScreen& screen = TheScreen();
+  auto* target = reinterpret_cast<std::uint8_t*>(presented.target.data());
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      EvictCaches();
+      unsigned sum = 0;
+      for (const RECT& r : rects)
+        for (int y = r.top; y < r.bottom; ++y)
+          for (int x = r.left; x < r.right; x += 16) sum += screen.Row(y)[x];
+      benchmark::DoNotOptimize(sum);
+      state.ResumeTiming();
+    }
+    for (const RECT& r : rects) ConvertArea(screen, r, *presented.converter, 0, 0, 1, target, 1024 * 4, 1024, 768);
+    benchmark::ClobberMemory();
+  }
+}
+
 void RegisterFrameSteps() {
   for (bool cold : {true, false}) {
     const std::string prefix = std::string("BM_FrameStep/") + (cold ? "cold/" : "hot/");
@@ -414,6 +442,18 @@ void RegisterFrameSteps() {
   for (const RowConverter::Variant& v : RowConverter::Variants())
     if (v.supported() && &v != &RowConverter::Best())
       forms.push_back({std::string("transparent_opaque_fast_") + v.name, true, {Conversion::Converter, true, &v}});
+  for (bool cold : {true, false})
+    for (const RowConverter::Variant& v : RowConverter::Variants())
+      if (v.supported())
+        benchmark::RegisterBenchmark((std::string("BM_ConvertPresented/") + (cold ? "cold/" : "hot/") + v.name).c_str(),
+                                     [&v, cold](benchmark::State& s) { ConvertPresented(s, v, cold); })
+            ->Unit(benchmark::kMicrosecond);
+  for (bool cold : {true, false})
+    for (const RowConverter::Variant& v : RowConverter::Variants())
+      if (v.supported())
+        benchmark::RegisterBenchmark((std::string("BM_ConvertPresentedOverlapping/") + (cold ? "cold/" : "hot/") + v.name).c_str(),
+                                     [&v, cold](benchmark::State& s) { ConvertPresented(s, v, cold, false); })
+            ->Unit(benchmark::kMicrosecond);
   for (bool cold : {true, false})
     for (const Form& f : forms)
       benchmark::RegisterBenchmark((std::string("BM_FrameStepPresented/") + (cold ? "cold/" : "hot/") + f.name).c_str(),
