@@ -14,7 +14,7 @@ inline constexpr std::size_t kLine = 64;
 
 // How many rows ahead the row loops ask for: far enough to cover a miss to memory
 // while a short row is being worked on, near enough that the lines are still there.
-inline constexpr int kRowsAhead = 4;
+inline constexpr int kRowsAhead = 8;
 
 // The line holding p. An asm statement, because the compiler deletes loops that
 // hold nothing but its prefetch built-in.
