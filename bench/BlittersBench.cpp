@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gfx/Blitters.h"
+#include "platform/CoalesceRects.h"
 #include "platform/DisjointRects.h"
 #include "platform/Gdi.h"
 #include "platform/Screen.h"
@@ -199,7 +200,16 @@ struct Scene {
     add(&dot, 90);
     add(&banner, 1);
   }
+  // Every form measures the same frames: the motion starts again every kCycle steps.
+  static constexpr int kCycle = 64;
+  std::vector<Sprite> start;
+  int steps = 0;
+
   void Step(const RowLoops& loops) {
+    if (steps++ % kCycle == 0) {
+      if (start.empty()) start = sprites;
+      sprites = start;
+    }
     for (Sprite& s : sprites) {
       s.px = s.x;
       s.py = s.y;
@@ -244,11 +254,16 @@ class FullScreenWindow : public WindowGeometry {
 // How presented pixels become 32-bit ones: composed per pixel from the palette, one scalar table
 // lookup per pixel, two pixels per lookup in the 512 KB pair table, or a row converter's form
 // (what the SDL display does, with its best form).
-enum class Conversion { Plain, Table, Pairs, Converter };
+// None converts nothing: the step's dirty rectangles are only gathered.
+enum class Conversion { Plain, Table, Pairs, Converter, None };
+
+// What is done to the marked rectangles before they are converted: nothing, joined where their
+// bounding box costs no more (what the SDL display does), or cut into disjoint pieces.
+enum class Merge { None, Coalesce, Disjoint };
 
 struct Presenting {
   Conversion conversion = Conversion::Plain;
-  bool disjoint = false;  // the dirty rectangles made disjoint first, as the SDL display does
+  Merge merge = Merge::None;
   const RowConverter::Variant* variant = nullptr;
 };
 
@@ -326,12 +341,15 @@ struct PresentedScene {
     }
     PaletteScreen& screen = TheScreen();
     screen.TakeDirty(dirty);
-    if (how.disjoint) {
+    if (how.merge == Merge::Disjoint) {
       disjoin.Make(dirty, disjoint);
       dirty.swap(disjoint);
+    } else if (how.merge == Merge::Coalesce) {
+      CoalesceRects(dirty);
     }
     for (const RECT& r : dirty) {
       converted += static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
+      if (conversion == Conversion::None) continue;
       if (conversion == Conversion::Plain) {
         for (int y = r.top; y < r.bottom; ++y)
           ConvertRowPlain(screen.Row(y) + r.left, target.data() + static_cast<std::size_t>(y) * 1024 + r.left,
@@ -386,6 +404,32 @@ void PresentedFrameStep(benchmark::State& state, bool fast, Presenting how, bool
       benchmark::Counter(static_cast<double>(presented.converted) / static_cast<double>(state.iterations()));
 }
 
+// Only the conversion of one step's coalesced dirty rectangles, with each row converter. The
+// screen rows are read before timing, as in a whole step where they were just written; the
+// 32-bit target is cold or hot.
+void ConvertPresented(benchmark::State& state, const RowConverter::Variant& variant, bool cold) {
+  PresentedScene presented;
+  presented.converter.emplace(presented.table, variant);
+  for (int k = 0; k < 5; ++k) presented.Step(FastRowLoops(), Presenting{Conversion::None, Merge::Coalesce, nullptr});
+  const std::vector<RECT> rects = presented.dirty;
+  const PaletteScreen& screen = TheScreen();
+  auto* target = reinterpret_cast<std::uint8_t*>(presented.target.data());
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      EvictCaches();
+      unsigned sum = 0;
+      for (const RECT& r : rects)
+        for (int y = r.top; y < r.bottom; ++y)
+          for (int x = r.left; x < r.right; x += 16) sum += screen.Row(y)[x];
+      benchmark::DoNotOptimize(sum);
+      state.ResumeTiming();
+    }
+    for (const RECT& r : rects) ConvertArea(screen, r, *presented.converter, 0, 0, 1, target, 1024 * 4, 1024, 768);
+    benchmark::ClobberMemory();
+  }
+}
+
 void RegisterFrameSteps() {
   for (bool cold : {true, false}) {
     const std::string prefix = std::string("BM_FrameStep/") + (cold ? "cold/" : "hot/");
@@ -404,16 +448,22 @@ void RegisterFrameSteps() {
     Presenting how;
   };
   std::vector<Form> forms = {
-      {"transparent_opaque_plain", false, {Conversion::Plain, false, nullptr}},
-      {"transparent_opaque_fast", true, {Conversion::Converter, true, &RowConverter::Best()}},
-      {"transparent_opaque_fast_overlapping", true, {Conversion::Converter, false, &RowConverter::Best()}},
-      {"transparent_opaque_fast_table", true, {Conversion::Table, false, nullptr}},
-      {"transparent_opaque_fast_table_disjoint", true, {Conversion::Table, true, nullptr}},
-      {"transparent_opaque_fast_pairs", true, {Conversion::Pairs, false, nullptr}},
+      {"transparent_opaque_plain", false, {Conversion::Plain, Merge::None, nullptr}},
+      {"transparent_opaque_fast", true, {Conversion::Converter, Merge::Coalesce, &RowConverter::Best()}},
+      {"transparent_opaque_fast_overlapping", true, {Conversion::Converter, Merge::None, &RowConverter::Best()}},
+      {"transparent_opaque_fast_disjoint", true, {Conversion::Converter, Merge::Disjoint, &RowConverter::Best()}},
+      {"transparent_opaque_fast_table", true, {Conversion::Table, Merge::Coalesce, nullptr}},
+      {"transparent_opaque_fast_pairs", true, {Conversion::Pairs, Merge::Coalesce, nullptr}},
   };
   for (const RowConverter::Variant& v : RowConverter::Variants())
     if (v.supported() && &v != &RowConverter::Best())
-      forms.push_back({std::string("transparent_opaque_fast_") + v.name, true, {Conversion::Converter, true, &v}});
+      forms.push_back({std::string("transparent_opaque_fast_") + v.name, true, {Conversion::Converter, Merge::Coalesce, &v}});
+  for (bool cold : {true, false})
+    for (const RowConverter::Variant& v : RowConverter::Variants())
+      if (v.supported())
+        benchmark::RegisterBenchmark((std::string("BM_ConvertPresented/") + (cold ? "cold/" : "hot/") + v.name).c_str(),
+                                     [&v, cold](benchmark::State& s) { ConvertPresented(s, v, cold); })
+            ->Unit(benchmark::kMicrosecond);
   for (bool cold : {true, false})
     for (const Form& f : forms)
       benchmark::RegisterBenchmark((std::string("BM_FrameStepPresented/") + (cold ? "cold/" : "hot/") + f.name).c_str(),

@@ -8,6 +8,7 @@
 #define ZUMBLY_X86_64 1
 #endif
 
+#include "platform/Prefetch.h"
 #include "platform/Screen.h"
 
 namespace {
@@ -79,9 +80,21 @@ void RowScalar(const std::uint32_t* table, const std::uint8_t*, const std::uint8
 
 std::uint32_t* RowAt(std::uint8_t* dst, std::ptrdiff_t pitch, int y) { return reinterpret_cast<std::uint32_t*>(dst + y * pitch); }
 
+// Before row y: the source and target rows a few rows on. Each target row is four
+// times the source row and usually not in any cache: asking early lets the misses
+// of several rows overlap.
+inline void RowsAhead(const std::uint8_t* src, std::ptrdiff_t srcPitch, const std::uint8_t* dst,
+                      std::ptrdiff_t dstPitch, int count, int y, int rows) {
+  prefetch::RowsAhead(src, srcPitch, static_cast<std::size_t>(count), y, rows);
+  prefetch::RowsAhead(dst, dstPitch, static_cast<std::size_t>(count) * 4, y, rows);
+}
+
 void RowsScalar(const std::uint32_t* table, const std::uint8_t* planes, const std::uint8_t* src,
                 std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch, int count, int rows) {
-  for (int y = 0; y < rows; ++y) RowScalar(table, planes, src + y * srcPitch, RowAt(dst, dstPitch, y), count);
+  for (int y = 0; y < rows; ++y) {
+    RowsAhead(src, srcPitch, dst, dstPitch, count, y, rows);
+    RowScalar(table, planes, src + y * srcPitch, RowAt(dst, dstPitch, y), count);
+  }
 }
 
 bool Always() { return true; }
@@ -93,6 +106,7 @@ __attribute__((target("avx2"))) void RowsAvx2(const std::uint32_t* table, const 
                                               std::ptrdiff_t dstPitch, int count, int rows) {
   const auto* base = reinterpret_cast<const int*>(table);
   for (int y = 0; y < rows; ++y) {
+    RowsAhead(src, srcPitch, dst, dstPitch, count, y, rows);
     const std::uint8_t* s = src + y * srcPitch;
     std::uint32_t* d = RowAt(dst, dstPitch, y);
     int i = 0;
@@ -168,6 +182,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void RowsVbmi(const std::
   const int left = count - whole;
   __m512i out[4];
   for (int y = 0; y < rows; ++y) {
+    RowsAhead(src, srcPitch, dst, dstPitch, count, y, rows);
     const std::uint8_t* s = src + y * srcPitch;
     std::uint32_t* d = RowAt(dst, dstPitch, y);
     for (int i = 0; i < whole; i += 64) {

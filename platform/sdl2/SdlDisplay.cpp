@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/CoalesceRects.h"
 #include "platform/sdl2/WindowManager.h"
 
 namespace {
@@ -238,8 +239,8 @@ void SdlDisplay::Exposed(Uint32 windowId) {
 }
 
 void SdlDisplay::Present(PaletteScreen& screen) {
-  screen.TakeDirty(m_marked);
-  m_disjoin.Make(m_marked, m_dirty);
+  screen.TakeDirty(m_dirty);
+  CoalesceRects(m_dirty);
   m_lastScreen = &screen;
   if (!m_tableValid || !(screen.HardwarePalette() == m_palette)) {
     m_palette = screen.HardwarePalette();

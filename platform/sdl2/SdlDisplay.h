@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/Backend.h"
-#include "platform/DisjointRects.h"
 #include "platform/Screen.h"
 #include "platform/sdl2/PaletteConversion.h"
 
@@ -85,11 +84,11 @@ class SdlDisplay {
   RowConverter m_converter;
   bool m_tableValid = false;
   std::vector<std::uint32_t> m_staging;
-  // Kept between presents, so that a frame's present allocates nothing.
+  // Kept between presents, so that a frame's present allocates nothing. The dirty rectangles
+  // overlap (each sprite's old and new place); those whose bounding box costs no more are joined.
+  // Cutting them into disjoint pieces instead converts fewer pixels but, measured in a whole
+  // frame, costs more than it saves: the pieces are narrow and many.
   std::vector<RECT> m_dirty;
-  // The dirty rectangles overlap (each sprite's old and new place); converted disjoint, no pixel twice.
-  DisjointRects m_disjoin;
-  std::vector<RECT> m_marked;
   std::vector<RECT> m_areas;
   std::vector<SDL_Rect> m_updated;
   const PaletteScreen* m_lastScreen = nullptr;

@@ -1,0 +1,47 @@
+// Asking for memory lines a few rows before they are used. The frame's rectangles
+// are narrow and their rows lie a whole pitch apart, so the hardware prefetcher
+// sees no stream to follow: without these hints each row's cache misses would be
+// waited for one row after another.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace prefetch {
+
+inline constexpr std::size_t kLine = 64;
+
+// How many rows ahead the row loops ask for: far enough to cover a miss to memory
+// while a short row is being worked on, near enough that the lines are still there.
+inline constexpr int kRowsAhead = 8;
+
+// The line holding p. An asm statement, because the compiler deletes loops that
+// hold nothing but its prefetch built-in.
+inline void Line(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+  __builtin_prefetch(p, 0, 3);
+#endif
+}
+
+// Every line of [p, p + bytes).
+inline void Span(const void* p, std::size_t bytes) {
+  if (bytes == 0) return;
+  const auto* first = static_cast<const char*>(p);
+  const auto start = reinterpret_cast<std::uintptr_t>(first) & ~std::uintptr_t{kLine - 1};
+  const auto end = reinterpret_cast<std::uintptr_t>(first) + bytes;
+  for (std::uintptr_t at = start; at < end; at += kLine) Line(first + (at - reinterpret_cast<std::uintptr_t>(first)));
+}
+
+// Called before row y of a loop over `rows` rows that lie `step` bytes apart, each
+// `bytes` long from `first`: asks for the row kRowsAhead further on, and at the
+// first row for every row up to it.
+inline void RowsAhead(const void* first, std::ptrdiff_t step, std::size_t bytes, int y, int rows) {
+  const auto* base = static_cast<const char*>(first);
+  const int last = std::min(rows - 1, y + kRowsAhead);
+  for (int r = y == 0 ? 1 : last; r <= last; ++r) Span(base + r * step, bytes);
+}
+
+}  // namespace prefetch

@@ -1,0 +1,104 @@
+#include "platform/CoalesceRects.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+RECT Rect(int l, int t, int r, int b) {
+  return RECT{static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
+              static_cast<std::int16_t>(b)};
+}
+
+std::string Show(const std::vector<RECT>& rects) {
+  std::string s;
+  for (const RECT& r : rects)
+    s += "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + "}";
+  return s;
+}
+
+long long TotalArea(const std::vector<RECT>& rects) {
+  long long sum = 0;
+  for (const RECT& r : rects) sum += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+  return sum;
+}
+
+bool Covered(const std::vector<RECT>& rects, int x, int y) {
+  return std::any_of(rects.begin(), rects.end(),
+                     [&](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
+}
+
+std::vector<RECT> Sorted(std::vector<RECT> rects) {
+  std::sort(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) {
+    return std::tie(a.top, a.left, a.bottom, a.right) < std::tie(b.top, b.left, b.bottom, b.right);
+  });
+  return rects;
+}
+
+struct Case {
+  const char* what;
+  std::vector<RECT> in;
+  std::vector<RECT> out;
+};
+
+TEST(CoalesceRectsTest, KnownLayouts) {
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"empty ones dropped", {Rect(4, 4, 4, 9), Rect(1, 1, 3, 3), Rect(5, 6, 8, 6)}, {Rect(1, 1, 3, 3)}},
+      {"the same twice", {Rect(2, 3, 7, 9), Rect(2, 3, 7, 9)}, {Rect(2, 3, 7, 9)}},
+      {"one inside another", {Rect(0, 0, 10, 10), Rect(2, 2, 5, 5)}, {Rect(0, 0, 10, 10)}},
+      // A sprite's old and new places, moved by a few pixels: one box.
+      {"old and new place", {Rect(10, 10, 99, 169), Rect(13, 7, 102, 166)}, {Rect(10, 7, 102, 169)}},
+      {"side by side", {Rect(0, 0, 4, 6), Rect(4, 0, 9, 6)}, {Rect(0, 0, 9, 6)}},
+      // The box would hold far more than the two: they stay apart.
+      {"far apart", {Rect(0, 0, 4, 4), Rect(100, 100, 104, 104)}, {Rect(0, 0, 4, 4), Rect(100, 100, 104, 104)}},
+      {"crossing bars", {Rect(0, 4, 20, 6), Rect(9, 0, 11, 20)}, {Rect(0, 4, 20, 6), Rect(9, 0, 11, 20)}},
+      // Joining the first two makes a box that then takes in the third.
+      {"a chain", {Rect(0, 0, 10, 10), Rect(1, 1, 11, 11), Rect(2, 2, 12, 12)}, {Rect(0, 0, 12, 12)}},
+  };
+  for (const Case& c : cases) {
+    std::vector<RECT> rects = c.in;
+    CoalesceRects(rects);
+    EXPECT_EQ(Show(Sorted(rects)), Show(Sorted(c.out))) << c.what;
+  }
+}
+
+TEST(CoalesceRectsTest, RandomFramesKeepEveryPixelAndNeverGrow) {
+  std::mt19937 random(21);
+  for (int frame = 0; frame < 40; ++frame) {
+    std::vector<RECT> in;
+    const int count = 1 + static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) {
+      const int x = static_cast<int>(random() % 120), y = static_cast<int>(random() % 90);
+      const int w = 1 + static_cast<int>(random() % 30), h = 1 + static_cast<int>(random() % 30);
+      in.push_back(Rect(x, y, x + w, y + h));
+      // Often the same sprite a few pixels on, as a frame marks it.
+      if (random() % 2) in.push_back(Rect(x + 3, y - 2, x + w + 3, y + h - 2));
+    }
+    std::vector<RECT> out = in;
+    CoalesceRects(out);
+    EXPECT_LE(out.size(), in.size());
+    EXPECT_LE(TotalArea(out), TotalArea(in)) << "frame " << frame;
+    for (int y = -5; y < 125; ++y) {
+      for (int x = 0; x < 155; ++x) {
+        if (Covered(in, x, y)) {
+          ASSERT_TRUE(Covered(out, x, y)) << "pixel " << x << "," << y << " frame " << frame;
+        }
+      }
+    }
+  }
+}
+
+TEST(CoalesceRectsTest, ManyRectanglesAreLeftAsMarked) {
+  std::vector<RECT> rects;
+  for (std::size_t i = 0; i <= kCoalesceLimit; ++i) rects.push_back(Rect(0, 0, 8, 8));
+  CoalesceRects(rects);
+  EXPECT_EQ(rects.size(), kCoalesceLimit + 1);
+}
+
+}  // namespace
