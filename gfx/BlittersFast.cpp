@@ -10,8 +10,6 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/Prefetch.h"
-
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define ZUMBLY_X86_64 1
@@ -43,13 +41,8 @@ inline void RowScalar(BYTE* d, const BYTE* s, std::int32_t w, BYTE t) {
 
 void OpaqueMemcpy(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep, std::int32_t nWidth,
                   std::int32_t nHeight) {
-  if (nWidth <= 0) return;
   const auto n = static_cast<std::size_t>(nWidth);
-  for (std::int32_t y = 0; y < nHeight; ++y) {
-    prefetch::RowsAhead(pSrc, srcStep, n, y, nHeight);
-    prefetch::RowsAhead(pDst, dstStep, n, y, nHeight);
-    std::memcpy(pDst + y * dstStep, pSrc + y * srcStep, n);
-  }
+  for (std::int32_t y = 0; y < nHeight; ++y) std::memcpy(pDst + y * dstStep, pSrc + y * srcStep, n);
 }
 
 // Runs a row function over every row.
@@ -57,12 +50,7 @@ template <void (*Row)(BYTE*, const BYTE*, std::int32_t, BYTE)>
 void EachRow(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep, std::int32_t nWidth,
              std::int32_t nHeight, BYTE t) {
   if (nWidth <= 0) return;
-  const auto n = static_cast<std::size_t>(nWidth);
-  for (std::int32_t y = 0; y < nHeight; ++y) {
-    prefetch::RowsAhead(pSrc, srcStep, n, y, nHeight);
-    prefetch::RowsAhead(pDst, dstStep, n, y, nHeight);
-    Row(pDst + y * dstStep, pSrc + y * srcStep, nWidth, t);
-  }
+  for (std::int32_t y = 0; y < nHeight; ++y) Row(pDst + y * dstStep, pSrc + y * srcStep, nWidth, t);
 }
 
 // Portable: eight bytes at a time in a 64-bit word.
