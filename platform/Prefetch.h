@@ -29,10 +29,10 @@ inline void Line(const void* p) {
 // Every line of [p, p + bytes).
 inline void Span(const void* p, std::size_t bytes) {
   if (bytes == 0) return;
-  const auto* first = static_cast<const char*>(p);
-  const auto start = reinterpret_cast<std::uintptr_t>(first) & ~std::uintptr_t{kLine - 1};
-  const auto end = reinterpret_cast<std::uintptr_t>(first) + bytes;
-  for (std::uintptr_t at = start; at < end; at += kLine) Line(first + (at - reinterpret_cast<std::uintptr_t>(first)));
+  // Walked as addresses: the first line may start before p, outside the object.
+  const auto start = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{kLine - 1};
+  const auto end = reinterpret_cast<std::uintptr_t>(p) + bytes;
+  for (std::uintptr_t at = start; at < end; at += kLine) Line(reinterpret_cast<const void*>(at));
 }
 
 // Called before row y of a loop over `rows` rows that lie `step` bytes apart, each

@@ -141,13 +141,13 @@ BOOL WinGBitBlt(HDC dst, int xDst, int yDst, int width, int height, HDC src, int
     if (x0 >= x1 || y0 >= y1) continue;
     const std::size_t n = static_cast<std::size_t>(x1 - x0);
     const std::uint8_t* firstSrc = srcRow0 + (sy + y0 - dy) * srcPitch + (sx + x0 - dx);
-    const std::uint8_t* firstDst = target.row0 + y0 * target.pitch + x0;
+    std::uint8_t* firstDst = target.row0 + y0 * target.pitch + x0;
     const int rows = static_cast<int>(y1 - y0);
-    for (long long y = y0; y < y1; ++y) {
-      const std::uint8_t* s = srcRow0 + (sy + y - dy) * srcPitch + (sx + x0 - dx);
-      std::uint8_t* d = target.row0 + y * target.pitch + x0;
-      prefetch::RowsAhead(firstSrc, srcPitch, n, static_cast<int>(y - y0), rows);
-      prefetch::RowsAhead(firstDst, target.pitch, n, static_cast<int>(y - y0), rows);
+    for (int y = 0; y < rows; ++y) {
+      const std::uint8_t* s = firstSrc + y * srcPitch;
+      std::uint8_t* d = firstDst + y * target.pitch;
+      prefetch::RowsAhead(firstSrc, srcPitch, n, y, rows);
+      prefetch::RowsAhead(firstDst, target.pitch, n, y, rows);
       if (lookup) {
         for (std::size_t i = 0; i < n; ++i) d[i] = lookup[s[i]];
       } else {
