@@ -7,6 +7,11 @@ function(zumbly_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(ZUMBLY_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12 at -O3 reports -Wrestrict and -Wstringop-overflow inside libstdc++'s own string
+    # and vector code (GCC bugs 105329, 107852); they stay warnings so that Release builds build.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=stringop-overflow)
+    endif()
   endif()
   target_include_directories(${target} PUBLIC ${ZUMBLY_SOURCE_ROOT})
 endfunction()
