@@ -84,6 +84,13 @@ TEST(CoalesceRectsTest, RandomFramesKeepEveryPixelAndNeverGrow) {
     CoalesceRects(out);
     EXPECT_LE(out.size(), in.size());
     EXPECT_LE(TotalArea(out), TotalArea(in)) << "frame " << frame;
+    // Nothing is left that could still be joined.
+    for (std::size_t i = 0; i < out.size(); ++i)
+      for (std::size_t j = i + 1; j < out.size(); ++j) {
+        const RECT box = Rect(std::min(out[i].left, out[j].left), std::min(out[i].top, out[j].top),
+                              std::max(out[i].right, out[j].right), std::max(out[i].bottom, out[j].bottom));
+        EXPECT_GT(TotalArea({box}), TotalArea({out[i], out[j]})) << "frame " << frame << ": " << Show({out[i], out[j]});
+      }
     for (int y = -5; y < 125; ++y) {
       for (int x = 0; x < 155; ++x) {
         if (Covered(in, x, y)) {
