@@ -100,6 +100,73 @@ void RowsScalar(const std::uint32_t* table, const std::uint8_t* planes, const st
 bool Always() { return true; }
 
 #if ZUMBLY_X86_64
+// The streamed forms write each whole, aligned 64-byte line of the target with non-temporal
+// stores, which neither read the line first nor keep it in the cache. The target is written
+// here and read by the display server, never read back by us: fetching its lines for
+// ownership would double the memory traffic of a frame, and keeping them would push the
+// frame's own pictures out of the cache. The partial lines at the ends of a row are written
+// as usual.
+
+// A row's pixels before its first line boundary, and the whole 16-pixel lines after them.
+struct LineSplit {
+  int head;
+  int lines;
+};
+inline LineSplit SplitAtLines(const std::uint32_t* d, int count) {
+  // Whole pixels only meet 64-byte lines on 4-byte steps; otherwise nothing is streamed.
+  const auto address = reinterpret_cast<std::uintptr_t>(d);
+  if (address & 3) return LineSplit{count, 0};
+  const int head = std::min(count, static_cast<int>((64 - (address & 63)) & 63) / 4);
+  return LineSplit{head, (count - head) / 16};
+}
+
+// Before row y: the source rows a few rows on and, of the target rows, only their partial
+// end lines, the streamed ones being written without being read.
+inline void StreamedRowsAhead(const std::uint8_t* src, std::ptrdiff_t srcPitch, std::uint8_t* dst,
+                              std::ptrdiff_t dstPitch, int count, int y, int rows) {
+  prefetch::RowsAhead(src, srcPitch, static_cast<std::size_t>(count), y, rows);
+  const int last = std::min(rows - 1, y + prefetch::kRowsAhead);
+  for (int r = y == 0 ? 1 : last; r <= last && r > y; ++r) {
+    const std::uint32_t* row = RowAt(dst, dstPitch, r);
+    prefetch::Line(row);
+    prefetch::Line(row + count - 1);
+  }
+}
+
+// Every row split at its lines: lines(s, d, n) converts and streams n whole lines to the
+// line-aligned d, the ends go through the scalar form. Streamed stores are weakly ordered,
+// so all of them are out before the caller hands the target on.
+template <typename Lines>
+inline void StreamRows(const std::uint32_t* table, const std::uint8_t* src, std::ptrdiff_t srcPitch, std::uint8_t* dst,
+                       std::ptrdiff_t dstPitch, int count, int rows, Lines lines) {
+  for (int y = 0; y < rows; ++y) {
+    StreamedRowsAhead(src, srcPitch, dst, dstPitch, count, y, rows);
+    const std::uint8_t* s = src + y * srcPitch;
+    std::uint32_t* d = RowAt(dst, dstPitch, y);
+    const LineSplit split = SplitAtLines(d, count);
+    RowScalar(table, nullptr, s, d, split.head);
+    lines(s + split.head, d + split.head, split.lines);
+    const int done = split.head + 16 * split.lines;
+    RowScalar(table, nullptr, s + done, d + done, count - done);
+  }
+  _mm_sfence();
+}
+
+void RowsScalarStreamed(const std::uint32_t* table, const std::uint8_t*, const std::uint8_t* src,
+                        std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch, int count, int rows) {
+  StreamRows(table, src, srcPitch, dst, dstPitch, count, rows, [table](const std::uint8_t* s, std::uint32_t* d, int n) {
+    for (int line = 0; line < n; ++line, s += 16, d += 16)
+      for (int q = 0; q < 4; ++q)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + 4 * q),
+                         _mm_setr_epi32(static_cast<int>(table[s[4 * q]]), static_cast<int>(table[s[4 * q + 1]]),
+                                        static_cast<int>(table[s[4 * q + 2]]), static_cast<int>(table[s[4 * q + 3]])));
+  });
+}
+
+__attribute__((target("avx2"))) inline __m256i Gather8(const int* base, const std::uint8_t* s) {
+  return _mm256_i32gather_epi32(base, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))), 4);
+}
+
 // Eight lookups per gather.
 __attribute__((target("avx2"))) void RowsAvx2(const std::uint32_t* table, const std::uint8_t* planes,
                                               const std::uint8_t* src, std::ptrdiff_t srcPitch, std::uint8_t* dst,
@@ -110,12 +177,26 @@ __attribute__((target("avx2"))) void RowsAvx2(const std::uint32_t* table, const 
     const std::uint8_t* s = src + y * srcPitch;
     std::uint32_t* d = RowAt(dst, dstPitch, y);
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-      const __m256i index = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i)));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_i32gather_epi32(base, index, 4));
-    }
+    for (; i + 8 <= count; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Gather8(base, s + i));
     RowScalar(table, planes, s + i, d + i, count - i);
   }
+}
+
+struct StreamGathered {
+  const int* base;
+  __attribute__((target("avx2"))) void operator()(const std::uint8_t* s, std::uint32_t* d, int n) const {
+    for (int line = 0; line < n; ++line, s += 16, d += 16) {
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(d), Gather8(base, s));
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(d + 8), Gather8(base, s + 8));
+    }
+  }
+};
+
+__attribute__((target("avx2"))) void RowsAvx2Streamed(const std::uint32_t* table, const std::uint8_t*,
+                                                      const std::uint8_t* src, std::ptrdiff_t srcPitch,
+                                                      std::uint8_t* dst, std::ptrdiff_t dstPitch, int count,
+                                                      int rows) {
+  StreamRows(table, src, srcPitch, dst, dstPitch, count, rows, StreamGathered{reinterpret_cast<const int*>(table)});
 }
 
 // 64 pixels a round. Each byte plane is looked up with two 128-byte permutes, one for
@@ -137,12 +218,16 @@ struct VbmiPlanes {
   __m512i p[4][4];  // plane k, quarter q: entries 64q .. 64q + 63
 };
 
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline void Lookup64(const VbmiPlanes& t, __m512i order,
-                                                                             __m512i index, __m512i out[4]) {
+// Inlined and unrolled wherever it is used, so that the sixteen table vectors stay in registers.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline void Lookup64(const VbmiPlanes& t,
+                                                                                            __m512i order,
+                                                                                            __m512i index,
+                                                                                            __m512i out[4]) {
   // The zero-masked form: GCC 12's plain one reads an undefined register and warns.
   index = _mm512_maskz_permutexvar_epi8(~__mmask64{0}, order, index);
   const __mmask64 high = _mm512_movepi8_mask(index);
   __m512i plane[4];
+#pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) {
     const __m512i low = _mm512_permutex2var_epi8(t.p[k][0], index, t.p[k][1]);
     const __m512i upper = _mm512_permutex2var_epi8(t.p[k][2], index, t.p[k][3]);
@@ -168,16 +253,23 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline void LookupPart(co
   }
 }
 
+struct VbmiTables {
+  VbmiPlanes planes;
+  __m512i order;
+  __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) explicit VbmiTables(const std::uint8_t* bytes) {
+    for (int k = 0; k < 4; ++k)
+      for (int q = 0; q < 4; ++q) planes.p[k][q] = _mm512_load_si512(bytes + k * 256 + q * 64);
+    order = _mm512_load_si512(kOrder.bytes);
+  }
+};
+
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void RowsVbmi(const std::uint32_t* table,
                                                                       const std::uint8_t* planes,
                                                                       const std::uint8_t* src, std::ptrdiff_t srcPitch,
                                                                       std::uint8_t* dst, std::ptrdiff_t dstPitch,
                                                                       int count, int rows) {
   if (count < 16) return RowsScalar(table, planes, src, srcPitch, dst, dstPitch, count, rows);
-  VbmiPlanes t;
-  for (int k = 0; k < 4; ++k)
-    for (int q = 0; q < 4; ++q) t.p[k][q] = _mm512_load_si512(planes + k * 256 + q * 64);
-  const __m512i order = _mm512_load_si512(kOrder.bytes);
+  const VbmiTables t(planes);
   const int whole = count & ~63;
   const int left = count - whole;
   __m512i out[4];
@@ -186,11 +278,42 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void RowsVbmi(const std::
     const std::uint8_t* s = src + y * srcPitch;
     std::uint32_t* d = RowAt(dst, dstPitch, y);
     for (int i = 0; i < whole; i += 64) {
-      Lookup64(t, order, _mm512_loadu_si512(s + i), out);
+      Lookup64(t.planes, t.order, _mm512_loadu_si512(s + i), out);
       for (int v = 0; v < 4; ++v) _mm512_storeu_si512(d + i + 16 * v, out[v]);
     }
-    if (left) LookupPart(t, order, s + whole, d + whole, left);
+    if (left) LookupPart(t.planes, t.order, s + whole, d + whole, left);
   }
+}
+
+// Four lines a round, then the lines left over from a masked load. (Masked stores next to the
+// streamed lines made the streamed form slower than the cached one: the ends are scalar.)
+struct StreamLookedUp {
+  const VbmiTables& t;
+  __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void operator()(const std::uint8_t* s,
+                                                                                       std::uint32_t* d,
+                                                                                       int n) const {
+    __m512i out[4];
+    int line = 0;
+    for (; line + 4 <= n; line += 4, s += 64, d += 64) {
+      Lookup64(t.planes, t.order, _mm512_loadu_si512(s), out);
+      for (int v = 0; v < 4; ++v) _mm512_stream_si512(reinterpret_cast<__m512i*>(d + 16 * v), out[v]);
+    }
+    if (const int rest = n - line; rest > 0) {
+      Lookup64(t.planes, t.order, _mm512_maskz_loadu_epi8(~std::uint64_t{0} >> (64 - 16 * rest), s), out);
+      for (int v = 0; v < rest; ++v) _mm512_stream_si512(reinterpret_cast<__m512i*>(d + 16 * v), out[v]);
+    }
+  }
+};
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void RowsVbmiStreamed(const std::uint32_t* table,
+                                                                              const std::uint8_t* planes,
+                                                                              const std::uint8_t* src,
+                                                                              std::ptrdiff_t srcPitch,
+                                                                              std::uint8_t* dst,
+                                                                              std::ptrdiff_t dstPitch, int count,
+                                                                              int rows) {
+  const VbmiTables t(planes);
+  StreamRows(table, src, srcPitch, dst, dstPitch, count, rows, StreamLookedUp{t});
 }
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
@@ -203,8 +326,11 @@ bool HasVbmi() {
 const RowConverter::Variant kVariants[] = {
     {"scalar", RowsScalar, Always},
 #if ZUMBLY_X86_64
+    {"scalar_stream", RowsScalarStreamed, Always},
     {"avx2", RowsAvx2, HasAvx2},
+    {"avx2_stream", RowsAvx2Streamed, HasAvx2},
     {"avx512vbmi", RowsVbmi, HasVbmi},
+    {"avx512vbmi_stream", RowsVbmiStreamed, HasVbmi},
 #endif
 };
 
