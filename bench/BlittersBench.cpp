@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -287,6 +288,10 @@ struct PresentedScene {
   std::optional<PairTable> pairs;
   std::optional<RowConverter> converter;
   std::int64_t converted = 0;  // pixels converted, for the counters
+  // Where the time of the steps went, for the counters.
+  struct Phases {
+    double compose = 0, blit = 0, merge = 0, convert = 0;
+  } spent;
 
   PresentedScene() {
     InstallScreen(1024, 768);
@@ -333,7 +338,13 @@ struct PresentedScene {
 
   void Step(const RowLoops& loops, const Presenting& how) {
     const Conversion conversion = how.conversion;
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point from, Clock::time_point to) {
+      return std::chrono::duration<double>(to - from).count();
+    };
+    const Clock::time_point start = Clock::now();
     scene.Step(loops);
+    const Clock::time_point composed = Clock::now();
     // The surface sits at (-1, -1) of a client area of its own size.
     for (const Scene::Sprite& s : scene.sprites) {
       const RECT u = Scene::Union(s);
@@ -341,12 +352,17 @@ struct PresentedScene {
     }
     PaletteScreen& screen = TheScreen();
     screen.TakeDirty(dirty);
+    const Clock::time_point blitted = Clock::now();
     if (how.merge == Merge::Disjoint) {
       disjoin.Make(dirty, disjoint);
       dirty.swap(disjoint);
     } else if (how.merge == Merge::Coalesce) {
       CoalesceRects(dirty);
     }
+    const Clock::time_point merged = Clock::now();
+    spent.compose += seconds(start, composed);
+    spent.blit += seconds(composed, blitted);
+    spent.merge += seconds(blitted, merged);
     for (const RECT& r : dirty) {
       converted += static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
       if (conversion == Conversion::None) continue;
@@ -362,6 +378,7 @@ struct PresentedScene {
                     reinterpret_cast<std::uint8_t*>(target.data()), 1024 * 4, 1024, 768);
       }
     }
+    spent.convert += seconds(merged, Clock::now());
   }
 };
 
@@ -400,8 +417,14 @@ void PresentedFrameStep(benchmark::State& state, bool fast, Presenting how, bool
     presented.Step(loops, how);
     benchmark::ClobberMemory();
   }
-  state.counters["converted_px"] =
-      benchmark::Counter(static_cast<double>(presented.converted) / static_cast<double>(state.iterations()));
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["converted_px"] = benchmark::Counter(static_cast<double>(presented.converted) / steps);
+  // Each phase's share of a step, in microseconds: composing, blitting to the screen,
+  // merging the dirty rectangles, converting them.
+  state.counters["compose_us"] = benchmark::Counter(presented.spent.compose * 1e6 / steps);
+  state.counters["blit_us"] = benchmark::Counter(presented.spent.blit * 1e6 / steps);
+  state.counters["merge_us"] = benchmark::Counter(presented.spent.merge * 1e6 / steps);
+  state.counters["convert_us"] = benchmark::Counter(presented.spent.convert * 1e6 / steps);
 }
 
 // Only the conversion of one step's coalesced dirty rectangles, with each row converter. The
