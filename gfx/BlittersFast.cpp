@@ -10,6 +10,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/Prefetch.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define ZUMBLY_X86_64 1
@@ -39,10 +41,23 @@ inline void RowScalar(BYTE* d, const BYTE* s, std::int32_t w, BYTE t) {
     if (s[i] != t) d[i] = s[i];
 }
 
+// A row of several lines starts a stream that the hardware prefetcher follows. The narrow
+// rectangles of erasing a sprite are short rows a pitch apart, which it does not see as one:
+// their lines are asked for a few rows ahead.
+inline constexpr std::int32_t kShortRow = 256;
+
 void OpaqueMemcpy(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep, std::int32_t nWidth,
                   std::int32_t nHeight) {
   const auto n = static_cast<std::size_t>(nWidth);
-  for (std::int32_t y = 0; y < nHeight; ++y) std::memcpy(pDst + y * dstStep, pSrc + y * srcStep, n);
+  if (nWidth >= kShortRow) {
+    for (std::int32_t y = 0; y < nHeight; ++y) std::memcpy(pDst + y * dstStep, pSrc + y * srcStep, n);
+    return;
+  }
+  for (std::int32_t y = 0; y < nHeight; ++y) {
+    prefetch::RowsAhead(pSrc, srcStep, n, y, nHeight);
+    prefetch::RowsAhead(pDst, dstStep, n, y, nHeight);
+    std::memcpy(pDst + y * dstStep, pSrc + y * srcStep, n);
+  }
 }
 
 // Runs a row function over every row.
