@@ -146,7 +146,7 @@ BOOL WinGBitBlt(HDC dst, int xDst, int yDst, int width, int height, HDC src, int
     for (int y = 0; y < rows; ++y) {
       const std::uint8_t* s = firstSrc + y * srcPitch;
       std::uint8_t* d = firstDst + y * target.pitch;
-      prefetch::RowsAhead(firstSrc, srcPitch, n, y, rows);
+      // Only the target is asked for: the source is what the caller has just drawn, still cached.
       prefetch::RowsAhead(firstDst, target.pitch, n, y, rows);
       if (lookup) {
         for (std::size_t i = 0; i < n; ++i) d[i] = lookup[s[i]];
