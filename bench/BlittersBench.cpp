@@ -14,7 +14,6 @@
 
 #include "gfx/Blitters.h"
 #include "platform/CoalesceRects.h"
-#include "platform/DisjointRects.h"
 #include "platform/Gdi.h"
 #include "platform/Screen.h"
 #include "platform/WinG.h"
@@ -258,9 +257,9 @@ class FullScreenWindow : public WindowGeometry {
 // None converts nothing: the step's dirty rectangles are only gathered.
 enum class Conversion { Plain, Table, Pairs, Converter, None };
 
-// What is done to the marked rectangles before they are converted: nothing, joined where their
-// bounding box costs no more (what the SDL display does), or cut into disjoint pieces.
-enum class Merge { None, Coalesce, Disjoint };
+// What is done to the marked rectangles before they are converted: nothing, or joined where
+// their bounding box costs no more (what the SDL display does).
+enum class Merge { None, Coalesce };
 
 struct Presenting {
   Conversion conversion = Conversion::Plain;
@@ -280,8 +279,6 @@ struct PresentedScene {
   HBITMAP bitmap = nullptr;
   HGDIOBJ old = nullptr;
   std::vector<RECT> dirty;
-  std::vector<RECT> disjoint;
-  DisjointRects disjoin;
   std::vector<std::uint32_t> target = std::vector<std::uint32_t>(1024u * 768u);
   Palette256 palette{};
   PixelTable table{};
@@ -353,12 +350,7 @@ struct PresentedScene {
     PaletteScreen& screen = TheScreen();
     screen.TakeDirty(dirty);
     const Clock::time_point blitted = Clock::now();
-    if (how.merge == Merge::Disjoint) {
-      disjoin.Make(dirty, disjoint);
-      dirty.swap(disjoint);
-    } else if (how.merge == Merge::Coalesce) {
-      CoalesceRects(dirty);
-    }
+    if (how.merge == Merge::Coalesce) CoalesceRects(dirty);
     const Clock::time_point merged = Clock::now();
     spent.compose += seconds(start, composed);
     spent.blit += seconds(composed, blitted);
@@ -474,7 +466,6 @@ void RegisterFrameSteps() {
       {"transparent_opaque_plain", false, {Conversion::Plain, Merge::None, nullptr}},
       {"transparent_opaque_fast", true, {Conversion::Converter, Merge::Coalesce, &RowConverter::Best()}},
       {"transparent_opaque_fast_overlapping", true, {Conversion::Converter, Merge::None, &RowConverter::Best()}},
-      {"transparent_opaque_fast_disjoint", true, {Conversion::Converter, Merge::Disjoint, &RowConverter::Best()}},
       {"transparent_opaque_fast_table", true, {Conversion::Table, Merge::Coalesce, nullptr}},
       {"transparent_opaque_fast_pairs", true, {Conversion::Pairs, Merge::Coalesce, nullptr}},
   };

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/DisjointRects.h"
+#include "platform/CoalesceRects.h"
 #include "platform/Gdi.h"
 #include "platform/Screen.h"
 #include "platform/WinG.h"
@@ -112,22 +112,22 @@ TEST(TakeDirtyTest, SteadyStateAllocatesNothing) {
   EXPECT_GT(taken, 50u * 100);
 }
 
-TEST(DisjointRectsTest, SteadyStateAllocatesNothing) {
+TEST(CoalesceRectsTest, JoiningAllocatesNothing) {
   std::mt19937 random(4);
   std::vector<std::vector<RECT>> frames;
   for (int i = 0; i < 50; ++i) frames.push_back(FrameRects(random));
-  DisjointRects disjoint;
-  std::vector<RECT> out;
-  for (int round = 0; round < 2; ++round)
-    for (const auto& frame : frames) disjoint.Make(frame, out);
+  std::vector<RECT> rects;
+  rects.reserve(1024);
   AllocationCounter counter;
-  std::size_t made = 0;
+  std::size_t before = 0, after = 0;
   for (const auto& frame : frames) {
-    disjoint.Make(frame, out);
-    made += out.size();
+    rects.assign(frame.begin(), frame.end());
+    before += rects.size();
+    CoalesceRects(rects);
+    after += rects.size();
   }
   EXPECT_EQ(counter.Count(), 0);
-  EXPECT_GT(made, 50u * 50);
+  EXPECT_LT(after, before);
 }
 
 class FullScreenWindow : public FakeWindowGeometry {
