@@ -162,7 +162,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   PlaceSprites();
 
   m_pClientDC = new CClientDC(this);
-  CreateSurface();
+  if (!CreateSurface()) {
+    Fail("the off-screen surface could not be created: out of memory");
+    return -1;
+  }
   return 0;
 }
 

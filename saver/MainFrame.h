@@ -62,7 +62,8 @@ class CMainFrame : public CFrameWnd {
   void LaunchBurst();
 
   // The surface and its presentation.
-  void CreateSurface();
+  // FALSE when the surface or its snapshot could not be made (no memory for them).
+  BOOL CreateSurface();
   void PresentRect(const RECT& r);
   void PresentAll();
   void RealizeIdentityPalette();

@@ -7,7 +7,7 @@
 #include "platform/WinG.h"
 #include "saver/MainFrame.h"
 
-void CMainFrame::CreateSurface() {
+BOOL CMainFrame::CreateSurface() {
   BITMAPINFOHEADER& h = m_bmi.bmiHeader;
   if (WinGRecommendDIBFormat(&m_bmi)) {
     h.biBitCount = 8;
@@ -44,7 +44,8 @@ void CMainFrame::CreateSurface() {
 
   m_hdcWinG = WinGCreateDC();
   void* bits = nullptr;
-  HBITMAP surface = WinGCreateBitmap(m_hdcWinG, &m_bmi, &bits);
+  HBITMAP surface = m_hdcWinG ? WinGCreateBitmap(m_hdcWinG, &m_bmi, &bits) : nullptr;
+  if (!surface) return FALSE;
   m_pBits = static_cast<BYTE*>(bits);
   m_hbmOld = reinterpret_cast<HBITMAP>(SelectObject(m_hdcWinG, reinterpret_cast<HGDIOBJ>(surface)));
 
@@ -57,9 +58,12 @@ void CMainFrame::CreateSurface() {
   }
 
   // The snapshot replaces the tile, which nothing refers to any more.
+  BITMAPINFOHEADER* snapshot = CaptureBitmapAsDib(surface);
+  if (!snapshot) return FALSE;
   BITMAPINFOHEADER* tile = m_imgBackground.GetHeader();
-  m_imgBackground.SetDib(CaptureBitmapAsDib(surface));
+  m_imgBackground.SetDib(snapshot);
   FreePackedDib(tile);
+  return TRUE;
 }
 
 void CMainFrame::PresentRect(const RECT& r) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <span>
 
 #include "platform/Gdi.h"
@@ -45,10 +46,16 @@ HBITMAP WinGCreateBitmap(HDC dc, const BITMAPINFO* info, void** bits) {
   bitmap.rowBytes = static_cast<int>(rowBytes);
   bitmap.topDown = h.biHeight < 0;
   bitmap.dibSection = true;
-  bitmap.pixels.assign(static_cast<std::size_t>(rowBytes * height), 0);
   const DWORD colors = h.biClrUsed ? h.biClrUsed : 256;
-  bitmap.colors.assign(info->bmiColors, info->bmiColors + colors);
-  HBITMAP handle = As<HBITMAP>(Table().Add(GdiObject{std::move(bitmap), false}));
+  HBITMAP handle = nullptr;
+  // No room for the pixels is a failure to report, as GDI does, not an exception.
+  try {
+    bitmap.pixels.assign(static_cast<std::size_t>(rowBytes * height), 0);
+    bitmap.colors.assign(info->bmiColors, info->bmiColors + colors);
+    handle = As<HBITMAP>(Table().Add(GdiObject{std::move(bitmap), false}));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   if (bits) *bits = Table().Find<BitmapObject>(AsObject(handle))->pixels.data();
   return handle;
 }
