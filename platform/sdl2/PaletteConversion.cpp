@@ -324,28 +324,37 @@ bool HasVbmi() {
 #endif
 
 const RowConverter::Variant kVariants[] = {
-    {"scalar", RowsScalar, Always},
+    {"scalar", RowsScalar, Always, false},
 #if ZUMBLY_X86_64
-    {"scalar_stream", RowsScalarStreamed, Always},
-    {"avx2", RowsAvx2, HasAvx2},
-    {"avx2_stream", RowsAvx2Streamed, HasAvx2},
-    {"avx512vbmi", RowsVbmi, HasVbmi},
-    {"avx512vbmi_stream", RowsVbmiStreamed, HasVbmi},
+    {"scalar_stream", RowsScalarStreamed, Always, true},
+    {"avx2", RowsAvx2, HasAvx2, false},
+    {"avx2_stream", RowsAvx2Streamed, HasAvx2, true},
+    {"avx512vbmi", RowsVbmi, HasVbmi, false},
+    {"avx512vbmi_stream", RowsVbmiStreamed, HasVbmi, true},
 #endif
 };
+
+// The last supported variant of the list that passes `use`.
+template <typename Use>
+const RowConverter::Variant& LastSupported(Use use) {
+  const RowConverter::Variant* chosen = &kVariants[0];
+  for (const RowConverter::Variant& v : kVariants)
+    if (v.supported() && use(v)) chosen = &v;
+  return *chosen;
+}
 
 }  // namespace
 
 std::span<const RowConverter::Variant> RowConverter::Variants() { return kVariants; }
 
 const RowConverter::Variant& RowConverter::Best() {
-  static const Variant* best = [] {
-    const Variant* chosen = &kVariants[0];
-    for (const Variant& v : kVariants)
-      if (v.supported()) chosen = &v;
-    return chosen;
-  }();
-  return *best;
+  static const Variant& best = LastSupported([](const Variant&) { return true; });
+  return best;
+}
+
+const RowConverter::Variant& RowConverter::BestCached() {
+  static const Variant& best = LastSupported([](const Variant& v) { return !v.streams; });
+  return best;
 }
 
 RowConverter::RowConverter(const PixelTable& table, const Variant& variant) : m_variant(&variant) { SetTable(table); }

@@ -55,11 +55,16 @@ class RowConverter {
     void (*rows)(const std::uint32_t* table, const std::uint8_t* planes, const std::uint8_t* src,
                  std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch, int count, int rows);
     bool (*supported)();
+    // Writes whole lines of the target past the caches (non-temporal stores).
+    bool streams;
   };
   // Every form built in, the scalar one first; those the processor lacks are in the list too.
   static std::span<const Variant> Variants();
-  // The fastest variant the processor runs.
+  // The fastest variant the processor runs, for a target that is handed on and never read back
+  // (a window's pixels): a streaming one where there is one.
   static const Variant& Best();
+  // The fastest that keeps what it writes in the cache, for a target read again at once.
+  static const Variant& BestCached();
 
   explicit RowConverter(const PixelTable& table = PixelTable{}, const Variant& variant = Best());
   void SetTable(const PixelTable& table);

@@ -269,7 +269,9 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
     if (!pf) return;
     PixelTable table{};
     for (int i = 0; i < 256; ++i) table[i] = SDL_MapRGB(pf, m_palette[i].peRed, m_palette[i].peGreen, m_palette[i].peBlue);
-    m_converter.SetTable(table);
+    // The window's own pixels are only handed to the display server: streamed past the cache.
+    // The staging rows are read back at once by SDL's conversion: kept in it.
+    m_converter = RowConverter(table, direct ? RowConverter::Best() : RowConverter::BestCached());
     SDL_FreeFormat(pf);
     m_format = format;
     m_tableValid = true;

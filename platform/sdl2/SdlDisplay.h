@@ -81,6 +81,7 @@ class SdlDisplay {
   Uint32 m_format = 0;
   // One lookup per pixel in a 1 KB table, by the widest vector form the processor has: inside a
   // whole frame, with cold caches, the 512 KB pair table's misses cost more than its halved lookups save.
+  // Made again with each table, streaming or not by where it writes.
   RowConverter m_converter;
   bool m_tableValid = false;
   std::vector<std::uint32_t> m_staging;

@@ -132,12 +132,19 @@ TEST(RowConverterTest, EveryVariantCarriesWholeEntries) {
   }
 }
 
-TEST(RowConverterTest, BestIsTheLastSupportedVariant) {
+TEST(RowConverterTest, BestIsTheLastSupportedVariantAndBestCachedTheLastThatDoesNotStream) {
   const RowConverter::Variant* last = nullptr;
+  const RowConverter::Variant* lastCached = nullptr;
   for (const RowConverter::Variant& variant : RowConverter::Variants())
-    if (variant.supported()) last = &variant;
+    if (variant.supported()) {
+      last = &variant;
+      if (!variant.streams) lastCached = &variant;
+    }
   ASSERT_NE(last, nullptr);
+  ASSERT_NE(lastCached, nullptr);
   EXPECT_EQ(&RowConverter::Best(), last);
+  EXPECT_EQ(&RowConverter::BestCached(), lastCached);
+  EXPECT_FALSE(RowConverter::BestCached().streams);
   EXPECT_STREQ(RowConverter().Name(), last->name);
 }
 
