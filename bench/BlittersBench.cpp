@@ -363,8 +363,10 @@ struct PresentedScene {
           ConvertRowPlain(screen.Row(y) + r.left, target.data() + static_cast<std::size_t>(y) * 1024 + r.left,
                           r.right - r.left, palette, PixelLayout{});
       } else if (conversion == Conversion::Converter) {
-        ConvertArea(screen, r, *converter, 0, 0, 1, reinterpret_cast<std::uint8_t*>(target.data()), 1024 * 4, 1024,
-                    768);
+        auto* pixels = reinterpret_cast<std::uint8_t*>(target.data());
+        // As the SDL display does: a streaming converter gets whole lines.
+        const RECT area = converter->Streams() ? WidenToTargetLines(r, RECT{0, 0, 1024, 768}, 0, pixels, 1024 * 4) : r;
+        ConvertArea(screen, area, *converter, 0, 0, 1, pixels, 1024 * 4, 1024, 768);
       } else {
         ConvertArea(screen, r, table, conversion == Conversion::Pairs ? &*pairs : nullptr, 0, 0, 1,
                     reinterpret_cast<std::uint8_t*>(target.data()), 1024 * 4, 1024, 768);

@@ -443,3 +443,17 @@ RECT ConvertArea(const PaletteScreen& screen, RECT area, const RowConverter& con
   return ConvertAreaWith(screen, area, converter.Table(), row, originX, originY, scale, target, pitchBytes,
                          targetWidth, targetHeight);
 }
+
+RECT WidenToTargetLines(RECT area, const RECT& bounds, int originX, const std::uint8_t* target, int pitchBytes) {
+  const auto base = reinterpret_cast<std::uintptr_t>(target);
+  if (pitchBytes % 64 != 0 || base % 4 != 0) return area;
+  // Target column t starts a line when (base / 4 + t) is a multiple of 16; screen column x
+  // is target column x - originX.
+  const int phase = static_cast<int>((base / 4 - static_cast<std::uintptr_t>(originX)) & 15);
+  const auto down = [phase](int x) { return x - ((x + phase) & 15); };
+  const int left = std::max<int>(down(area.left), bounds.left);
+  const int right = std::min<int>(down(area.right + 15), bounds.right);
+  if (right <= left) return area;
+  return RECT{static_cast<std::int16_t>(left), area.top, static_cast<std::int16_t>(right), area.bottom};
+}
+

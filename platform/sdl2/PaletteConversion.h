@@ -70,6 +70,7 @@ class RowConverter {
   void SetTable(const PixelTable& table);
   const PixelTable& Table() const { return m_table; }
   const char* Name() const { return m_variant->name; }
+  bool Streams() const { return m_variant->streams; }
   void ConvertRow(const std::uint8_t* src, std::uint32_t* dst, int count) const {
     m_variant->rows(m_table.data(), m_planes, src, 0, reinterpret_cast<std::uint8_t*>(dst), 0, count, 1);
   }
@@ -99,3 +100,13 @@ RECT ConvertArea(const PaletteScreen& screen, RECT area, const PixelTable& table
 // The same with the converter's rows at scale 1.
 RECT ConvertArea(const PaletteScreen& screen, RECT area, const RowConverter& converter, int originX, int originY,
                  int scale, std::uint8_t* target, int pitchBytes, int targetWidth, int targetHeight);
+
+// The screen area `area` widened, within `bounds`, so that each of its rows covers whole
+// 64-byte lines of a 32-bit target shown at scale 1 whose pixel (0, 0) shows screen pixel
+// (originX, originY): a streaming converter then writes every line whole, without reading
+// any, and has no ends to do one pixel at a time. Converting the wider area changes nothing
+// that shows, as long as every changed screen pixel is converted in its turn: the extra
+// pixels get the values they already have. Left as it is when the target's rows do not all
+// meet the lines alike (a pitch that is no multiple of 64) or its pixels are not 4-byte aligned.
+RECT WidenToTargetLines(RECT area, const RECT& bounds, int originX, const std::uint8_t* target, int pitchBytes);
+

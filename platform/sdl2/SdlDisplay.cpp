@@ -294,11 +294,14 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
   {
     SurfaceLock lock(surface);
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    // A streaming converter is given whole lines of the window's pixels to write.
+    const bool wholeLines = direct && m_scale == 1 && m_converter.Streams();
     for (const RECT& a : areas) {
       RECT done;
       if (direct) {
-        done = ConvertArea(screen, a, m_converter, shown.rect.left, shown.rect.top, m_scale, pixels, surface->pitch,
-                           surface->w, surface->h);
+        const RECT area = wholeLines ? WidenToTargetLines(a, shown.rect, shown.rect.left, pixels, surface->pitch) : a;
+        done = ConvertArea(screen, area, m_converter, shown.rect.left, shown.rect.top, m_scale, pixels,
+                           surface->pitch, surface->w, surface->h);
       } else {
         const int w = (a.right - a.left) * m_scale;
         const int h = (a.bottom - a.top) * m_scale;

@@ -226,4 +226,58 @@ TEST_F(ConvertAreaTest, ClipsToTheScreenAndToATargetThatIsTooSmall) {
             RECT{});
 }
 
+// Widening to whole lines of the target: where the lines fall depends on the target's address
+// and on which screen column its first pixel shows.
+TEST(WidenToTargetLinesTest, KnownCases) {
+  alignas(64) static std::uint8_t target[64 * 16];
+  const RECT screen{0, 0, 1024, 768};
+  struct Case {
+    const char* what;
+    RECT area;
+    RECT bounds;
+    int originX;
+    std::size_t offset;  // of the target's first pixel from a line start, in bytes
+    int pitch;
+    RECT widened;
+  } cases[] = {
+      {"lines start at column 0", {13, 5, 100, 9}, screen, 0, 0, 4096, {0, 5, 112, 9}},
+      {"already whole lines", {16, 0, 64, 1}, screen, 0, 0, 4096, {16, 0, 64, 1}},
+      {"the target shows column 3 first", {13, 5, 100, 9}, screen, 3, 0, 4096, {3, 5, 115, 9}},
+      {"the target starts one pixel into a line", {20, 5, 100, 9}, screen, 0, 4, 4096, {15, 5, 111, 9}},
+      {"held to the bounds", {5, 2, 1020, 3}, RECT{2, 0, 1018, 768}, 0, 0, 4096, {2, 2, 1018, 3}},
+      {"rows that meet the lines differently", {13, 5, 100, 9}, screen, 0, 0, 5464, {13, 5, 100, 9}},
+      {"pixels off 4-byte steps", {13, 5, 100, 9}, screen, 0, 2, 4096, {13, 5, 100, 9}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WidenToTargetLines(c.area, c.bounds, c.originX, target + c.offset, c.pitch), c.widened) << c.what;
+}
+
+// Random areas, origins and target offsets: the widened area holds the area, stays in the
+// bounds, and each of its ends is a line boundary of the target or an edge of the bounds.
+TEST(WidenToTargetLinesTest, RandomAreasEndOnLinesOrBounds) {
+  alignas(64) static std::uint8_t target[64 * 16];
+  std::mt19937 random(43);
+  const RECT bounds{7, 0, 1000, 768};
+  for (int i = 0; i < 2000; ++i) {
+    const int left = bounds.left + static_cast<int>(random() % 990);
+    const int right = std::min<int>(bounds.right, left + 1 + static_cast<int>(random() % 200));
+    const RECT area{static_cast<std::int16_t>(left), 3, static_cast<std::int16_t>(right), 9};
+    const int originX = static_cast<int>(random() % 40);
+    const std::size_t offset = 4 * (random() % 16);
+    const RECT w = WidenToTargetLines(area, bounds, originX, target + offset, 64 * 80);
+    ASSERT_LE(w.left, area.left);
+    ASSERT_GE(w.right, area.right);
+    ASSERT_GE(w.left, bounds.left);
+    ASSERT_LE(w.right, bounds.right);
+    ASSERT_EQ(w.top, area.top);
+    ASSERT_EQ(w.bottom, area.bottom);
+    const auto onLine = [&](int x) { return (offset + static_cast<std::size_t>(x - originX) * 4) % 64 == 0; };
+    EXPECT_TRUE(w.left == bounds.left || onLine(w.left)) << i;
+    EXPECT_TRUE(w.right == bounds.right || onLine(w.right)) << i;
+    EXPECT_LT(area.left - w.left, 16);
+    EXPECT_LT(w.right - area.right, 16);
+  }
+}
+
 }  // namespace
+
