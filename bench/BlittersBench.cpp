@@ -355,7 +355,11 @@ struct PresentedScene {
     spent.compose += seconds(start, composed);
     spent.blit += seconds(composed, blitted);
     spent.merge += seconds(blitted, merged);
-    for (const RECT& r : dirty) {
+    auto* pixels = reinterpret_cast<std::uint8_t*>(target.data());
+    for (const RECT& marked : dirty) {
+      // As the SDL display does: a streaming converter gets whole lines.
+      const bool widen = conversion == Conversion::Converter && converter->Streams();
+      const RECT r = widen ? WidenToTargetLines(marked, RECT{0, 0, 1024, 768}, 0, pixels, 1024 * 4) : marked;
       converted += static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
       if (conversion == Conversion::None) continue;
       if (conversion == Conversion::Plain) {
@@ -363,13 +367,10 @@ struct PresentedScene {
           ConvertRowPlain(screen.Row(y) + r.left, target.data() + static_cast<std::size_t>(y) * 1024 + r.left,
                           r.right - r.left, palette, PixelLayout{});
       } else if (conversion == Conversion::Converter) {
-        auto* pixels = reinterpret_cast<std::uint8_t*>(target.data());
-        // As the SDL display does: a streaming converter gets whole lines.
-        const RECT area = converter->Streams() ? WidenToTargetLines(r, RECT{0, 0, 1024, 768}, 0, pixels, 1024 * 4) : r;
-        ConvertArea(screen, area, *converter, 0, 0, 1, pixels, 1024 * 4, 1024, 768);
+        ConvertArea(screen, r, *converter, 0, 0, 1, pixels, 1024 * 4, 1024, 768);
       } else {
-        ConvertArea(screen, r, table, conversion == Conversion::Pairs ? &*pairs : nullptr, 0, 0, 1,
-                    reinterpret_cast<std::uint8_t*>(target.data()), 1024 * 4, 1024, 768);
+        ConvertArea(screen, r, table, conversion == Conversion::Pairs ? &*pairs : nullptr, 0, 0, 1, pixels, 1024 * 4,
+                    1024, 768);
       }
     }
     spent.convert += seconds(merged, Clock::now());
