@@ -120,8 +120,10 @@ inline LineSplit SplitAtLines(const std::uint32_t* d, int count) {
   return LineSplit{head, (count - head) / 16};
 }
 
-// Before row y: the source rows a few rows on and, of the target rows, only their partial
-// end lines, the streamed ones being written without being read.
+// Before row y: the source rows a few rows on and, of the target rows, only their end lines,
+// the streamed ones being written without being read. The end lines are asked for even when
+// they are whole and will be streamed: each target row lies on a page of its own, and the
+// request finds the page ahead of the stores (leaving it out measured a quarter slower).
 inline void StreamedRowsAhead(const std::uint8_t* src, std::ptrdiff_t srcPitch, std::uint8_t* dst,
                               std::ptrdiff_t dstPitch, int count, int y, int rows) {
   prefetch::RowsAhead(src, srcPitch, static_cast<std::size_t>(count), y, rows);
