@@ -1,31 +1,8 @@
 // The frame step allocates nothing: every picture, sprite and sound was
-// prepared when the window was created. Counted by replacing the global
-// allocation functions in this test binary, which can also be told to refuse
-// large requests.
-#include <atomic>
-#include <cstdlib>
-#include <limits>
-#include <new>
-
+// prepared when the window was created. Counted by the allocation hooks of
+// this binary, which also refuse large requests when told to.
 #include "tests/saver/SaverTestSupport.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-// Requests of this many bytes or more are refused.
-std::atomic<std::size_t> g_refuseFrom{std::numeric_limits<std::size_t>::max()};
-}  // namespace
-
-// The replacements pair malloc with free on purpose; GCC cannot see that they are the pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (size >= g_refuseFrom.load()) throw std::bad_alloc();
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationHooks.h"
 
 namespace {
 
@@ -40,17 +17,17 @@ TEST(FrameStepAllocation, StepsAllocateNothing) {
     long inSteps = 0;
     for (int i = 0; i < 300; ++i) {
       run.Backend().RunUntilIdle();
-      const long before = g_allocations.load();
+      const allocation_hooks::Counter step;
       run.Step();
-      if (i >= 3) inSteps += g_allocations.load() - before;  // after the lists have reached their working size
+      if (i >= 3) inSteps += step.Count();  // after the lists have reached their working size
     }
     EXPECT_EQ(inSteps, 0) << settings;
-    const long before = g_allocations.load();
     // The count does see allocations.
+    const allocation_hooks::Counter counter;
     static int* volatile keep;
     keep = new int(1);
     delete keep;
-    EXPECT_GT(g_allocations.load() - before, 0);
+    EXPECT_GT(counter.Count(), 0);
   }
 }
 
@@ -61,9 +38,11 @@ TEST(SetupWithoutMemory, NoRoomForTheSurfaceStopsTheSetUp) {
   options.width = 1024;
   options.height = 768;
   SaverRun run(options);
-  g_refuseFrom = 512u << 10;
-  CMainFrame* f = run.Construct();
-  g_refuseFrom = std::numeric_limits<std::size_t>::max();
+  CMainFrame* f = nullptr;
+  {
+    const allocation_hooks::RefuseFrom refuse(512u << 10);
+    f = run.Construct();
+  }
   EXPECT_NE(f->SetupError().find("surface"), std::string::npos) << f->SetupError();
   EXPECT_EQ(f->m_hWnd, nullptr);
   EXPECT_FALSE(run.Backend().ScreenSaverRunning());

@@ -1,11 +1,8 @@
 // Presenting a frame allocates nothing once the buffers have grown. Every
-// allocation of this binary goes through the counting operator new below, so
-// these tests live in a binary of their own.
+// allocation of this binary goes through the counting operator new of the
+// allocation hooks, so these tests live in a binary of their own.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
@@ -15,35 +12,11 @@
 #include "platform/WinG.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tests/platform/FakeWindowGeometry.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; the compiler, seeing a delete expression inlined
-// into free, would take them for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationHooks.h"
 
 namespace {
 
-// Allocations made while the object lives.
-class AllocationCounter {
- public:
-  AllocationCounter() : m_start(g_allocations.load()) {}
-  long Count() const { return g_allocations.load() - m_start; }
-
- private:
-  long m_start;
-};
+using AllocationCounter = allocation_hooks::Counter;
 
 RECT Rect(int l, int t, int r, int b) {
   return RECT{static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
