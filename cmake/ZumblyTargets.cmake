@@ -1,7 +1,7 @@
 # Common settings for every target of the project's own code.
-set(ZUMBLY_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
+get_filename_component(ZUMBLY_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 # The shared reference material (test corpora) normally sits beside the checkout.
-set(ZUMBLY_SHARED_DIR "${CMAKE_SOURCE_DIR}/../shared" CACHE PATH "Folder with the shared test corpora")
+set(ZUMBLY_SHARED_DIR "${ZUMBLY_SOURCE_ROOT}/../shared" CACHE PATH "Folder with the shared test corpora")
 
 function(zumbly_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)

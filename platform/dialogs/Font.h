@@ -1,43 +1,31 @@
-// The dialog font: one FreeType face at a fixed pixel size, rendered 1-bit so
-// that text is as crisp as the bitmap fonts dialogs were designed for. Text is
-// Windows-1252; every glyph of the 256 codes is rendered once, when the font
-// is made, so drawing and measuring never touch FreeType again.
+// The dialog font: one face at a fixed pixel size, rendered 1-bit so that text
+// is as crisp as the bitmap fonts dialogs were designed for. Text is
+// Windows-1252; every glyph of the 256 codes is taken from its glyph source
+// once, when the font is made, so drawing and measuring never touch it again.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <span>
-#include <stdexcept>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/WinTypes.h"
+#include "platform/dialogs/GlyphSource.h"
 
 class Canvas8;
 struct MnemonicText;
-
-// Raised when no usable font file is found or FreeType cannot read it.
-class FontError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class Font {
  public:
   // Pixel size that gives the 8-point dialog font's metrics: 6 x 13 base units.
   static constexpr int kDialogPixelSize = 10;
 
-  // Loads face 0 of the file at pixelSize pixels per em. Throws FontError.
-  Font(const std::filesystem::path& file, int pixelSize);
+  // Takes the glyphs of the 256 codes from source.
+  explicit Font(const GlyphSource& source);
 
-  // The shared regular and bold dialog fonts, loaded on first use from the
-  // first file of their search list that exists. Throw FontError when none does.
+  // The shared regular and bold dialog fonts, made on first use from the
+  // system's dialog faces. Throw FontError when there are none.
   static const Font& Dialog();
   static const Font& DialogBold();
-  // First existing file of candidates; throws FontError naming every one tried.
-  static std::filesystem::path FindFile(std::span<const std::filesystem::path> candidates);
 
   int Ascent() const { return m_ascent; }
   int Descent() const { return m_descent; }
@@ -58,14 +46,7 @@ class Font {
   void Underline(Canvas8& canvas, int x, int y, std::string_view text, std::size_t pos, std::uint8_t index) const;
 
  private:
-  struct Glyph {
-    int left = 0;     // from the pen position to the bitmap's first column
-    int top = 0;      // from the baseline up to the bitmap's first row
-    int width = 0;
-    int rows = 0;
-    int advance = 0;
-    std::vector<std::uint8_t> mask;  // width * rows, 255 = ink
-  };
+  using Glyph = GlyphBitmap;
   std::array<Glyph, 256> m_glyphs;
   int m_ascent = 0;
   int m_descent = 0;

@@ -1,4 +1,5 @@
 #include "platform/dialogs/Font.h"
+#include "platform/dialogs/FreeTypeGlyphSource.h"
 
 #include <gtest/gtest.h>
 
@@ -84,12 +85,12 @@ TEST(DialogFont, Windows1252HighCodesDrawTheirOwnGlyphs) {
 TEST(DialogFont, MissingFilesAreNamedInTheError) {
   const std::filesystem::path none[] = {"/nonexistent/a.ttf", "/nonexistent/b.ttf"};
   try {
-    Font::FindFile(none);
+    FreeTypeGlyphSource::FindFile(none);
     FAIL() << "no file exists, yet one was found";
   } catch (const FontError& e) {
     EXPECT_NE(std::string(e.what()).find("/nonexistent/b.ttf"), std::string::npos) << e.what();
   }
-  EXPECT_THROW(Font("/nonexistent/a.ttf", 10), FontError);
+  EXPECT_THROW(FreeTypeGlyphSource("/nonexistent/a.ttf", 10), FontError);
 }
 
 struct MnemonicCase {
