@@ -43,6 +43,24 @@ TEST_F(Configure, EnterSavesTheSixSettingsInOrder) {
   EXPECT_EQ(*text, "[Animate]\nType=1010\nNumStars=70\nSound=1\nNumBalls=1014\nADelay=1\nProtect=0\n");
 }
 
+// Alt+P from the star count ticks "&Password Protected" and types nothing
+// into the field: Enter then saves 70 stars with protection on.
+TEST_F(Configure, AltLetterTicksItsBoxWithoutTypingIntoTheFocusedField) {
+  const std::string window = OpenDialog();
+  ASSERT_FALSE(window.empty()) << "no window titled \"" << kCaption << "\"; errors: "
+                               << (m_dialog ? m_dialog->Stderr() : "");
+  X("xdotool windowfocus --sync " + window);
+  X("xdotool key Tab alt+p Return");
+  const auto status = m_dialog->WaitForExit(kEventDeadline);
+  ASSERT_TRUE(status) << "the dialog did not end on Enter: " << WindowsTitled("Screen Saver").size()
+                      << " message box(es) open";
+  EXPECT_EQ(*status, 0) << m_dialog->Stderr();
+  auto text = m_sandbox.ReadSettings();
+  ASSERT_TRUE(text) << "no settings file";
+  std::erase(*text, '\r');
+  EXPECT_EQ(*text, "[Animate]\nType=1010\nNumStars=70\nSound=1\nNumBalls=1014\nADelay=1\nProtect=1\n");
+}
+
 TEST_F(Configure, EscapeWritesNothing) {
   const std::string before = "[Animate]\nNumStars=45\nType=1013\n";
   m_sandbox.WriteSettings(before);
