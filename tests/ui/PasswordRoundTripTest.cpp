@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "DialogTestSupport.h"
 #include "ui/ChangePasswordDlg.h"
