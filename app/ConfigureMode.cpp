@@ -1,5 +1,6 @@
 #include "app/ConfigureMode.h"
 
+#include "platform/Messages.h"
 #include "platform/WinApp.h"
 #include "ui/ConfigDlg.h"
 
@@ -8,6 +9,11 @@ int RunConfigureMode(CWinApp& app) {
   app.m_pMainWnd = &dialog;
   const int result = dialog.DoModal();
   if (app.m_pMainWnd == &dialog) app.m_pMainWnd = nullptr;
-  if (result == IDOK) dialog.SaveSettings();
+  // A quit request left in the queue would end the save step's message box
+  // at once, before anyone saw it: it is taken out and made again afterwards.
+  MSG quit{};
+  int status = PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) ? static_cast<int>(quit.wParam) : 0;
+  if (result == IDOK && !dialog.SaveSettings()) status = kSettingsNotWrittenStatus;
+  PostQuitMessage(status);
   return result;
 }

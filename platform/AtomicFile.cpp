@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,23 +60,34 @@ void SyncDirectory(const std::filesystem::path& dir) {
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int* error) {
   if (error) *error = 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  auto fail = [error](int fd, int why) -> std::optional<std::string> {
+    if (error) *error = why;
+    ::close(fd);
+    return std::nullopt;
+  };
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (error && errno != ENOENT) *error = errno;
     return std::nullopt;
   }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fail(fd, errno);
+  if (S_ISDIR(st.st_mode)) return fail(fd, EISDIR);
+  if (!S_ISREG(st.st_mode)) return fail(fd, EINVAL);
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxReadableFileSize) return fail(fd, EFBIG);
   std::string content;
   std::vector<char> chunk(16384);
   for (;;) {
     const ssize_t n = ::read(fd, chunk.data(), chunk.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (error) *error = errno;
-      ::close(fd);
-      return std::nullopt;
+      return fail(fd, errno);
     }
     if (n == 0) break;
     content.append(chunk.data(), static_cast<std::size_t>(n));
+    // The file may grow while it is read.
+    if (content.size() > kMaxReadableFileSize) return fail(fd, EFBIG);
   }
   ::close(fd);
   return content;

@@ -2,6 +2,7 @@
 // sees either the old file or the new one, never a mix.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,8 +10,14 @@
 
 #include <sys/types.h>
 
+// Far above any settings file; a bigger one is taken for something else.
+inline constexpr std::size_t kMaxReadableFileSize = std::size_t{1} << 20;
+
 // The file's bytes; empty when it does not exist or cannot be read.
 // `error` (optional) receives errno of a failure other than "does not exist".
+// Only a regular file of at most kMaxReadableFileSize bytes is read: anything
+// else (a folder, a FIFO, a device) cannot be read, without waiting (EISDIR,
+// EINVAL or EFBIG).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int* error = nullptr);
 
 // Writes `content` to a temporary file beside `path`, flushes it to disk,

@@ -107,6 +107,11 @@ std::optional<std::string> IniFile::GetValue(std::string_view section, std::stri
   return CleanValue(ParseKeyLine(m_lines[*at].text)->value);
 }
 
+std::string IniFile::StorableValue(std::string_view value) {
+  if (CleanValue(value) == value || value.find_first_of("\r\n") != std::string_view::npos) return std::string(value);
+  return '"' + std::string(value) + '"';
+}
+
 void IniFile::InsertLine(std::size_t at, std::string text) {
   // The line before may be the file's last one, without an end of its own.
   if (at > 0 && m_lines[at - 1].end.empty()) m_lines[at - 1].end = kNewLine;

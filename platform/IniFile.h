@@ -19,6 +19,12 @@ class IniFile {
   // and one pair of matching enclosing quotes dropped. Empty when absent.
   std::optional<std::string> GetValue(std::string_view section, std::string_view key) const;
 
+  // What to write as a value so that GetValue gives `value` back byte for
+  // byte: `value` itself when reading leaves it alone, otherwise `value` in one
+  // more pair of quotes, which reading takes off again. A value with a line
+  // break in it cannot be stored on one line and is returned as it is.
+  static std::string StorableValue(std::string_view value);
+
   // Replaces the key's value on its own line, or adds "key=value" after the
   // section's last key, or adds the section at the end of the file.
   void SetValue(std::string_view section, std::string_view key, std::string_view value);

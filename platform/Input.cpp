@@ -52,9 +52,13 @@ void RouteKey(const InputEvent& e, std::vector<MSG>& out) {
     target = m.charTarget;
     if (!IsWindow(target)) return;
   }
+  const bool fromAltKey = e.kind == InputEvent::Kind::Char && m.charTarget && m.charFromAltKey;
   if (e.kind == InputEvent::Kind::KeyUp) m.charTarget = nullptr;
   if (!target || !TakesInput(target)) return;
-  if (e.kind == InputEvent::Kind::KeyDown) m.charTarget = target;
+  if (e.kind == InputEvent::Kind::KeyDown) {
+    m.charTarget = target;
+    m.charFromAltKey = e.alt && !e.ctrl;
+  }
   // With nothing focused, keys reach the active window as system keys, as with Alt.
   const bool sys = e.alt || noFocus || e.vk == VK_MENU;
   UINT message = 0;
@@ -67,7 +71,7 @@ void RouteKey(const InputEvent& e, std::vector<MSG>& out) {
       lParam |= kPreviousDown | kReleasing;
       break;
     default:
-      message = e.alt ? WM_SYSCHAR : WM_CHAR;
+      message = e.alt || fromAltKey ? WM_SYSCHAR : WM_CHAR;
       wParam = e.ch;
       break;
   }

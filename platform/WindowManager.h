@@ -58,6 +58,9 @@ class WindowManager : public WindowGeometry {
   // The window that got the key now held down: the characters typed with it go there too,
   // even when the key moved the focus (as characters translated from a key do).
   HWND charTarget = nullptr;
+  // That key was pressed with Alt (and without Ctrl, which makes AltGr characters):
+  // its characters are system characters, whether or not they carry Alt themselves.
+  bool charFromAltKey = false;
   UINT buttons = 0;  // MK_* of the buttons held
   HWND underPointer = nullptr;
 

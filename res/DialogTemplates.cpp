@@ -36,7 +36,10 @@ DialogTemplate Configure() {
       Button(1013, BS_AUTORADIOBUTTON | WS_TABSTOP, "F&astest", 125, 67, 37, 15),
       Button(kNoId, BS_GROUPBOX, "Glimmet Options", 7, 112, 160, 32),
       Static(kNoId, SS_LEFT | WS_GROUP, "Number of glimmets", 13, 125, 59, 9),
-      Button(1014, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, "8", 72, 125, 20, 12),
+      // "Number of glimmets" fills its rectangle, which ends where this button's
+      // began (72): the button starts 5 units further right, its right edge kept,
+      // so that its circle keeps clear of the label's last letter.
+      Button(1014, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, "8", 77, 125, 15, 12),
       Button(1015, BS_AUTORADIOBUTTON | WS_TABSTOP, "16", 106, 126, 18, 10),
       Button(1016, BS_AUTORADIOBUTTON | WS_TABSTOP, "32", 139, 125, 17, 12),
       Button(1019, BS_GROUPBOX, "Animation Options", 7, 147, 160, 27),

@@ -75,7 +75,7 @@ void CConfigDlg::OnCancel() {
   CDialog::OnCancel();
 }
 
-void CConfigDlg::SaveSettings() {
+BOOL CConfigDlg::SaveSettings() {
   const struct {
     const char* key;
     int value;
@@ -86,7 +86,8 @@ void CConfigDlg::SaveSettings() {
   for (const auto& w : writes) {
     if (!WriteProfileIntValue(w.key, w.value)) {
       AfxMessageBox(kUnableToWriteMessage);
-      return;
+      return FALSE;
     }
   }
+  return TRUE;
 }

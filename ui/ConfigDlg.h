@@ -21,8 +21,9 @@ class CConfigDlg : public CDialog {
   std::uint16_t m_nTimerID = 0;
   std::uint16_t m_nDelay = 0;
 
-  // Writes the six settings; at the first write that fails, stops with one message.
-  void SaveSettings();
+  // Writes the six settings; at the first write that fails, stops with one
+  // message and returns FALSE.
+  BOOL SaveSettings();
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;

@@ -1,5 +1,6 @@
 #include "ui/ProfileAccess.h"
 
+#include "platform/IniFile.h"
 #include "platform/WinApp.h"
 
 // Without an application object there is no settings file to use.
@@ -19,7 +20,11 @@ BOOL WriteProfileIntValue(const char* key, int value) {
   return app ? app->WriteProfileInt(settings::kSection, key, value) : FALSE;
 }
 
+// A text value (the scrambled password) may begin and end with the same
+// quote, which reading would take off: it is written so that it reads back as itself.
 BOOL WriteProfileStringValue(const char* key, const char* value) {
   CWinApp* app = AfxGetApp();
-  return app ? app->WriteProfileString(settings::kSection, key, value) : FALSE;
+  if (!app) return FALSE;
+  if (!value) return app->WriteProfileString(settings::kSection, key, nullptr);
+  return app->WriteProfileString(settings::kSection, key, IniFile::StorableValue(value).c_str());
 }

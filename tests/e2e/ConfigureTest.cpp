@@ -3,6 +3,8 @@
 // instance while the dialog is open.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/e2e/DesktopTest.h"
 
 namespace {
@@ -41,6 +43,24 @@ TEST_F(Configure, EnterSavesTheSixSettingsInOrder) {
   EXPECT_EQ(*text, "[Animate]\nType=1010\nNumStars=70\nSound=1\nNumBalls=1014\nADelay=1\nProtect=0\n");
 }
 
+// Alt+P from the star count ticks "&Password Protected" and types nothing
+// into the field: Enter then saves 70 stars with protection on.
+TEST_F(Configure, AltLetterTicksItsBoxWithoutTypingIntoTheFocusedField) {
+  const std::string window = OpenDialog();
+  ASSERT_FALSE(window.empty()) << "no window titled \"" << kCaption << "\"; errors: "
+                               << (m_dialog ? m_dialog->Stderr() : "");
+  X("xdotool windowfocus --sync " + window);
+  X("xdotool key Tab alt+p Return");
+  const auto status = m_dialog->WaitForExit(kEventDeadline);
+  ASSERT_TRUE(status) << "the dialog did not end on Enter: " << WindowsTitled("Screen Saver").size()
+                      << " message box(es) open";
+  EXPECT_EQ(*status, 0) << m_dialog->Stderr();
+  auto text = m_sandbox.ReadSettings();
+  ASSERT_TRUE(text) << "no settings file";
+  std::erase(*text, '\r');
+  EXPECT_EQ(*text, "[Animate]\nType=1010\nNumStars=70\nSound=1\nNumBalls=1014\nADelay=1\nProtect=1\n");
+}
+
 TEST_F(Configure, EscapeWritesNothing) {
   const std::string before = "[Animate]\nNumStars=45\nType=1013\n";
   m_sandbox.WriteSettings(before);
@@ -53,6 +73,31 @@ TEST_F(Configure, EscapeWritesNothing) {
   ASSERT_TRUE(status) << "the dialog did not end on Escape";
   EXPECT_EQ(*status, 0) << m_dialog->Stderr();
   EXPECT_EQ(m_sandbox.ReadSettings(), before);
+}
+
+TEST_F(Configure, AFailedSaveIsShownUntilDismissedAndEndsWithAnErrorStatus) {
+  // A folder where the settings file should be: nothing can be written.
+  std::filesystem::create_directories(m_sandbox.SettingsFile());
+  const std::string window = OpenDialog();
+  ASSERT_FALSE(window.empty()) << "no window titled \"" << kCaption << "\"; errors: "
+                               << (m_dialog ? m_dialog->Stderr() : "");
+  X("xdotool windowfocus --sync " + window);
+  X("xdotool key Return");
+  std::vector<std::string> message;
+  WaitUntil([&] {
+    message = WindowsTitled("Screen Saver");
+    return !message.empty() || !m_dialog->Running();
+  });
+  ASSERT_EQ(message.size(), 1u) << "no message box; errors: " << m_dialog->Stderr();
+  // It waits for the user.
+  EXPECT_FALSE(m_dialog->WaitForExit(std::chrono::seconds(1)));
+  EXPECT_TRUE(WindowsTitled(kCaption).empty());
+  X("xdotool windowfocus --sync " + message[0]);
+  X("xdotool key Return");
+  const auto status = m_dialog->WaitForExit(kEventDeadline);
+  ASSERT_TRUE(status) << "the message did not end on Enter";
+  EXPECT_NE(*status, 0) << m_dialog->Stderr();
+  EXPECT_TRUE(std::filesystem::is_directory(m_sandbox.SettingsFile()));
 }
 
 TEST_F(Configure, ASecondInstanceEndsAtOnceWhileTheDialogIsOpen) {

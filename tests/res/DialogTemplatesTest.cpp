@@ -46,7 +46,7 @@ const Dialog kDialogs[] = {
          {1013, "BUTTON", BS_AUTORADIOBUTTON | WS_TABSTOP, "F&astest", 125, 67, 37, 15},
          {-1, "BUTTON", BS_GROUPBOX, "Glimmet Options", 7, 112, 160, 32},
          {-1, "STATIC", SS_LEFT | WS_GROUP, "Number of glimmets", 13, 125, 59, 9},
-         {1014, "BUTTON", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, "8", 72, 125, 20, 12},
+         {1014, "BUTTON", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, "8", 77, 125, 15, 12},
          {1015, "BUTTON", BS_AUTORADIOBUTTON | WS_TABSTOP, "16", 106, 126, 18, 10},
          {1016, "BUTTON", BS_AUTORADIOBUTTON | WS_TABSTOP, "32", 139, 125, 17, 12},
          {1019, "BUTTON", BS_GROUPBOX, "Animation Options", 7, 147, 160, 27},

@@ -33,7 +33,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--steps", "-1", "--out", "d"}, "--steps"},
                       BadArgs{{"--every", "0", "--out", "d"}, "--every"},
                       BadArgs{{"--seed", "x", "--out", "d"}, "--seed"}, BadArgs{{"--out"}, "needs a value"},
-                      BadArgs{{"--frobnicate", "1"}, "unknown option"}, BadArgs{{"stray"}, "unexpected"}));
+                      BadArgs{{"--frobnicate", "1"}, "unknown option"}, BadArgs{{"--bogus"}, "unknown option --bogus"},
+                      BadArgs{{"--out", "d", "--bogus"}, "unknown option --bogus"}, BadArgs{{"stray"}, "unexpected"},
+                      BadArgs{{"--out", "x.png"}, "keep 600"},
+                      BadArgs{{"--out", "x.png", "--steps", "6", "--every", "3"}, "keep 2"},
+                      BadArgs{{"--out", "x.PNG", "--steps", "0"}, "keep 0"}));
 
 TEST(RenderOptions, ReadsEveryOption) {
   std::string error;
@@ -49,6 +53,15 @@ TEST(RenderOptions, ReadsEveryOption) {
   EXPECT_EQ(o->settingsFile, "s.ini");
   EXPECT_TRUE(o->GifOut());
   EXPECT_EQ(o->trace, "t.jsonl");
+}
+
+TEST(RenderOptions, APngFileForTheOneKeptStep) {
+  std::string error;
+  const auto o = ParseRenderOptions({"--out", "x.png", "--steps", "7", "--every", "4"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->PngOut());
+  EXPECT_FALSE(o->GifOut());
+  EXPECT_EQ(o->KeptFrames(), 1);
 }
 
 TEST(RenderOptions, AFolderIsNoGif) {

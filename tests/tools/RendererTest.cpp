@@ -171,6 +171,54 @@ TEST_F(RendererTest, TheGifPlaysBackWhatThePngsShow) {
   EXPECT_NE(played.rgbFrames[0], played.rgbFrames[2]);
 }
 
+TEST_F(RendererTest, AFileNamedPngHoldsTheOneKeptStep) {
+  RenderOptions one = Options(4);
+  one.every = 4;
+  one.out = (dir / "one.png").string();
+  RenderOptions folder = one;
+  folder.out = (dir / "png").string();
+  std::string error, summary;
+  ASSERT_EQ(RunRender(one, &error, &summary), 0) << error;
+  ASSERT_EQ(RunRender(folder, &error), 0) << error;
+  ASSERT_TRUE(fs::is_regular_file(dir / "one.png"));
+  EXPECT_EQ(ReadPngRgb(dir / "one.png"), ReadPngRgb(dir / "png" / "step-000004.png"));
+  EXPECT_NE(summary.find("1 frame to " + one.out), std::string::npos) << summary;
+
+  // More than one kept step cannot go into one picture: refused before anything is written.
+  RenderOptions many = one;
+  many.out = (dir / "many.png").string();
+  many.every = 2;
+  EXPECT_NE(RunRender(many, &error), 0);
+  EXPECT_NE(error.find("one picture"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(dir / "many.png"));
+}
+
+// One line says what was written where, and how long it took.
+TEST_F(RendererTest, SaysWhatItWrote) {
+  struct Case {
+    std::string out, trace;
+    int steps, every;
+    std::vector<std::string> mentions;
+  };
+  const std::string folder = (dir / "frames").string(), gif = (dir / "a.gif").string(),
+                    trace = (dir / "t.jsonl").string();
+  for (const Case& c : {Case{folder, "", 6, 2, {"3 frames", "folder " + folder}},
+                        Case{gif, "", 3, 1, {"3 frames to " + gif}},
+                        Case{"", trace, 2, 1, {"steps 0 to 2", trace}},
+                        Case{folder, trace, 1, 1, {"1 frame ", folder, trace}}}) {
+    RenderOptions o = Options(c.steps);
+    o.every = c.every;
+    o.out = c.out;
+    o.trace = c.trace;
+    std::string error, summary;
+    ASSERT_EQ(RunRender(o, &error, &summary), 0) << error;
+    EXPECT_TRUE(summary.starts_with("wrote ")) << summary;
+    EXPECT_EQ(summary.find('\n'), std::string::npos) << summary;
+    EXPECT_TRUE(std::regex_search(summary, std::regex(" in [0-9]+\\.[0-9] s$"))) << summary;
+    for (const std::string& m : c.mentions) EXPECT_NE(summary.find(m), std::string::npos) << m << " in " << summary;
+  }
+}
+
 TEST_F(RendererTest, SaysWhatItCannotRead) {
   RenderOptions o = Options(2);
   o.settingsFile = (dir / "missing.ini").string();

@@ -205,7 +205,7 @@ TEST_F(ConfigDlgTest, WriteFailureStopsAtTheFailingKeyWithOneMessage) {
   app.writes = 0;
   app.failingWrite = 3;  // "Sound"
   Script({Keys({VK_RETURN})});  // dismisses the message
-  dlg.SaveSettings();
+  EXPECT_FALSE(dlg.SaveSettings());
   EXPECT_EQ(app.writes, 3);
   EXPECT_EQ(Messages(), std::vector<std::string>{"Unable to Write to Initialization File"});
   EXPECT_EQ(Stored("Type"), "1010");

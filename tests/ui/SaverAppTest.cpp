@@ -25,6 +25,34 @@ TEST_F(SaverAppTest, ConfigureModeSavesAfterOk) {
   EXPECT_EQ(Stored("Protect"), "0");
 }
 
+// The dialog is the main window: its end asks the program to quit, and the
+// message of a failed save must still show and wait for the user.
+TEST_F(SaverAppTest, ConfigureModeShowsAFailedSaveAndEndsWithAnErrorStatus) {
+  std::filesystem::create_directories(Ini());  // a folder where the file should be: no write can succeed
+  CSaverApp saver;
+  saver.SetModes(nullptr, RunConfigureMode);
+  bool messageShown = false, stillShownLater = false;
+  Script({Keys({VK_RETURN}),
+          [&] { messageShown = FindWindow(nullptr, "Screen Saver") != nullptr; },
+          [&] { stillShownLater = FindWindow(nullptr, "Screen Saver") != nullptr; }, Keys({VK_RETURN})});
+  EXPECT_NE(saver.Start("/c"), 0);
+  EXPECT_TRUE(messageShown);
+  EXPECT_TRUE(stillShownLater);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Unable to Write to Initialization File"});
+  EXPECT_TRUE(TopLevelWindows().empty());
+}
+
+TEST_F(SaverAppTest, ConfigureModeEndsWithStatusZeroAfterOkAndAfterCancel) {
+  for (UINT key : {VK_RETURN, VK_ESCAPE}) {
+    CSaverApp saver;
+    saver.SetModes(nullptr, RunConfigureMode);
+    Script({Keys({key})});
+    EXPECT_EQ(saver.Start("/c"), 0) << key;
+  }
+  EXPECT_EQ(Stored("NumStars"), "70");
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(SaverAppTest, SecondConfigureInstanceEndsAtOnce) {
   CWnd existing;
   ASSERT_TRUE(existing.CreateEx(0, nullptr, kConfigureTitle, WS_POPUP, 0, 0, 10, 10, nullptr, 0));

@@ -2,10 +2,11 @@
 
 #include <charconv>
 #include <limits>
+#include <string>
 
 const char* const kRenderUsage =
     "usage: zumbly-render [--size WxH] [--steps N] [--every K] [--seed N] [--settings FILE]\n"
-    "                     [--out DIR | --out FILE.gif] [--trace FILE]\n"
+    "                     [--out DIR | --out FILE.gif | --out FILE.png] [--trace FILE]\n"
     "Runs the saver off-screen and writes what the screen shows after frame steps.\n"
     "  --size WxH       screen size (default 1024x768)\n"
     "  --steps N        frame steps to run (default 600)\n"
@@ -14,13 +15,25 @@ const char* const kRenderUsage =
     "  --settings FILE  settings in Quorp.ini form (default: the built-in defaults)\n"
     "  --out DIR        one PNG per kept step, DIR/step-NNNNNN.png\n"
     "  --out FILE.gif   one animated GIF of the kept steps\n"
+    "  --out FILE.png   the one kept step's picture (as with --steps N --every N)\n"
     "  --trace FILE     one JSON line per step with the scene's state (step 0: after set-up)\n";
 
 bool RenderOptions::GifOut() const {
   return out.size() > 4 && (out.ends_with(".gif") || out.ends_with(".GIF"));
 }
 
+bool RenderOptions::PngOut() const {
+  return out.size() > 4 && (out.ends_with(".png") || out.ends_with(".PNG"));
+}
+
 namespace {
+
+bool TakesAValue(const std::string& option) {
+  for (const char* known : {"--size", "--steps", "--every", "--seed", "--settings", "--out", "--trace"}) {
+    if (option == known) return true;
+  }
+  return false;
+}
 
 template <class T>
 bool ParseNumber(const std::string& text, T min, T max, T& out) {
@@ -32,6 +45,13 @@ bool ParseNumber(const std::string& text, T min, T max, T& out) {
 }
 
 }  // namespace
+
+std::string OutputProblem(const RenderOptions& o) {
+  if (!o.PngOut() || o.KeptFrames() == 1) return {};
+  return "--out " + o.out + " holds one picture, but --steps " + std::to_string(o.steps) + " --every " +
+         std::to_string(o.every) + " keep " + std::to_string(o.KeptFrames()) +
+         ": ask for one (--steps N --every N), or give a folder or a .gif";
+}
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args, std::string* error) {
   RenderOptions o;
@@ -46,6 +66,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
       return o;
     }
     if (!a.starts_with("--")) return fail("unexpected argument '" + a + "'");
+    if (!TakesAValue(a)) return fail("unknown option " + a);
     if (i + 1 >= args.size()) return fail(a + " needs a value");
     const std::string& v = args[++i];
     if (a == "--size") {
@@ -70,10 +91,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
       o.out = v;
     } else if (a == "--trace") {
       o.trace = v;
-    } else {
-      return fail("unknown option " + a);
     }
   }
   if (o.out.empty() && o.trace.empty()) return fail("nothing to write: give --out, --trace or both");
+  if (std::string problem = OutputProblem(o); !problem.empty()) return fail(std::move(problem));
   return o;
 }

@@ -1,5 +1,6 @@
 #include "tools/zumbly-render/Renderer.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -67,9 +68,32 @@ std::string PngName(int step) {
   return name;
 }
 
+std::string Summary(const RenderOptions& o, int frames, double seconds) {
+  std::vector<std::string> parts;
+  if (!o.out.empty()) {
+    const std::string count = std::to_string(frames) + (frames == 1 ? " frame" : " frames");
+    if (o.GifOut() || o.PngOut()) {
+      parts.push_back(count + " to " + o.out);
+    } else {
+      parts.push_back(count + " as PNG files to the folder " + o.out);
+    }
+  }
+  if (!o.trace.empty()) parts.push_back("the trace (steps 0 to " + std::to_string(o.steps) + ") to " + o.trace);
+  std::string line = "wrote " + parts[0];
+  if (parts.size() > 1) line += " and " + parts[1];
+  char took[48];
+  std::snprintf(took, sizeof took, " in %.1f s", seconds);
+  return line + took;
+}
+
 }  // namespace
 
-int RunRender(const RenderOptions& o, std::string* error) {
+int RunRender(const RenderOptions& o, std::string* error, std::string* summary) {
+  const auto started = std::chrono::steady_clock::now();
+  if (const std::string problem = OutputProblem(o); !problem.empty()) {
+    *error = problem;
+    return 2;
+  }
   std::string settingsPath;
   if (!o.settingsFile.empty()) {
     std::error_code ec;
@@ -84,7 +108,7 @@ int RunRender(const RenderOptions& o, std::string* error) {
     }
     settingsPath = p.string();
   }
-  if (!o.out.empty() && !o.GifOut()) {
+  if (!o.out.empty() && !o.GifOut() && !o.PngOut()) {
     std::error_code ec;
     fs::create_directories(o.out, ec);
     if (ec || !fs::is_directory(o.out)) {
@@ -134,6 +158,7 @@ int RunRender(const RenderOptions& o, std::string* error) {
   if (o.GifOut() && !gif.Open(o.out, o.width, o.height, error)) return 1;
 
   int step = 0;
+  int frames = 0;
   bool failed = false;
   std::vector<std::uint8_t> pixels;
   ProgressBar progress(o.steps, WantsProgressBar(o.steps));
@@ -149,13 +174,14 @@ int RunRender(const RenderOptions& o, std::string* error) {
       const long startCs = std::lround(n * periodMs / 10.0);
       if (!gif.AddFrame(pixels, s.HardwarePalette(), static_cast<int>(endCs - startCs), error)) failed = true;
     } else {
-      const std::string path = (fs::path(o.out) / PngName(n)).string();
+      const std::string path = o.PngOut() ? o.out : (fs::path(o.out) / PngName(n)).string();
       std::string why;
       if (!WritePng(path, ScreenImage(), &why)) {
         *error = "cannot write " + path + ": " + why;
         failed = true;
       }
     }
+    if (!failed) ++frames;
   };
 
   record(0);
@@ -190,6 +216,9 @@ int RunRender(const RenderOptions& o, std::string* error) {
       *error = "cannot write the trace file " + o.trace;
       return 1;
     }
+  }
+  if (summary) {
+    *summary = Summary(o, frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   }
   return 0;
 }

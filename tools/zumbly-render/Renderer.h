@@ -6,5 +6,7 @@
 
 #include "tools/zumbly-render/RenderOptions.h"
 
-// 0 on success; otherwise the reason is in *error and the result is the exit status.
-int RunRender(const RenderOptions& options, std::string* error);
+// 0 on success, with one line in *summary (when given) that says what was
+// written and how long it took; otherwise the reason is in *error and the
+// result is the exit status.
+int RunRender(const RenderOptions& options, std::string* error, std::string* summary = nullptr);

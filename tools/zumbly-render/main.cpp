@@ -18,7 +18,12 @@ int main(int argc, char** argv) {
     std::fputs(kRenderUsage, stdout);
     return 0;
   }
-  const int status = RunRender(*options, &error);
-  if (status != 0) std::fprintf(stderr, "zumbly-render: %s\n", error.c_str());
+  std::string summary;
+  const int status = RunRender(*options, &error, &summary);
+  if (status != 0) {
+    std::fprintf(stderr, "zumbly-render: %s\n", error.c_str());
+  } else {
+    std::printf("zumbly-render: %s\n", summary.c_str());
+  }
   return status;
 }
