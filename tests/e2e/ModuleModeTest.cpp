@@ -124,6 +124,18 @@ TEST_F(ModuleMode, TheWindowDestroyedEndsItWithStatusZero) {
   EXPECT_EQ(module->Stderr(), "");
 }
 
+TEST_F(ModuleMode, SigintEndsItWithStatusZero) {
+  auto module = StartZumbly(std::vector<std::string>{"-window-id", std::to_string(m_window->Id())}, {});
+  ASSERT_TRUE(module);
+  ASSERT_TRUE(WaitForShot(*module, [&](const RgbImage& s) { return SceneIn(s, WindowRect(800, 600)); }))
+      << module->Stderr();
+  ASSERT_EQ(::kill(module->Pid(), SIGINT), 0);
+  const auto status = module->WaitForExit(kEventDeadline);
+  ASSERT_TRUE(status) << "still running after SIGINT";
+  EXPECT_EQ(*status, 0) << module->Stderr();
+  EXPECT_TRUE(m_window->Read().exists);
+}
+
 TEST_F(ModuleMode, AWindowThatDoesNotExistIsReportedAndNothingRuns) {
   auto module = StartZumbly(std::vector<std::string>{"-window-id", "0x1fffff0"}, {});
   ASSERT_TRUE(module);
