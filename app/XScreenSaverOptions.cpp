@@ -143,11 +143,9 @@ std::optional<XScreenSaverOptions> ReadXScreenSaverOptions(const std::vector<std
     }
   }
 
-  if (windowId && root) {
-    error = "--root and -window-id name two places to draw; give one";
-    return std::nullopt;
-  }
-  if (root) {
+  // The settings program's preview adds -window-id to the command of the module's description,
+  // which says --root: the window given by id wins.
+  if (root && !windowId) {
     if (xscreensaverWindow && *xscreensaverWindow) {
       windowId = ParseWindowId(xscreensaverWindow);
       if (!windowId) {

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{{"-window-id", "0x2a00007"}, nullptr, 0x2a00007, {}, ""},
         AcceptedCase{{"--window-id", "4194317"}, "0x123", 4194317, {}, ""},
         AcceptedCase{{"--window-id=0X1f"}, nullptr, 0x1f, {}, ""},
+        // The settings program's preview: the description's --root, then the preview's window.
+        AcceptedCase{{"--root", "--fill", "--window-id", "0x2e00003"}, "0x40000C", 0x2e00003, {{"FillScreen", 1}}, ""},
         AcceptedCase{{"--root", "--stars", "90", "--glimmets", "32", "--speed", "fastest", "--delay", "5",
                       "--no-sound", "--fill"},
                      nullptr,
@@ -101,7 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{{"-window-id", "12ab"}, nullptr, "a window id"},
                       RefusedCase{{"-window-id"}, nullptr, "needs a value"},
                       RefusedCase{{"--root"}, "window", "XSCREENSAVER_WINDOW is not a window id"},
-                      RefusedCase{{"--root", "-window-id", "0x20"}, nullptr, "give one"},
                       // A module takes no Windows-style switch; a misspelt option is no switch.
                       RefusedCase{{"--root", "/s"}, nullptr, "unknown option '/s'"},
                       RefusedCase{{"--glimets", "32", "/s"}, nullptr, "unknown option '--glimets'"}));
