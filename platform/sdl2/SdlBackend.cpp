@@ -185,6 +185,8 @@ bool SdlBackend::SoundPlaying() { return m_audio.Playing(); }
 void SdlBackend::ShowInForeignWindow(std::unique_ptr<ForeignWindow> window) {
   m_foreign = std::move(window);
   ForeignWindow* foreign = m_foreign.get();
+  // Nothing has been shown yet; the window is shown one pixel per screen pixel.
+  m_display = std::make_unique<SdlDisplay>(SDL_Rect{0, 0, foreign->Width(), foreign->Height()}, 1);
   m_display->ShowInForeignWindow([foreign] { return foreign->Adopt(); });
 }
 
