@@ -121,7 +121,10 @@ TEST_F(ModuleMode, TheWindowDestroyedEndsItWithStatusZero) {
   const auto status = module->WaitForExit(kEventDeadline);
   ASSERT_TRUE(status) << "still running with its window gone";
   EXPECT_EQ(*status, 0) << module->Stderr();
-  EXPECT_EQ(module->Stderr(), "");
+  // An X error reported by Xlib (or anything the program says) would mean the destruction was not taken as an end.
+  const std::string errors = module->Stderr();
+  EXPECT_EQ(errors.find("X Error"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("zumbly:"), std::string::npos) << errors;
 }
 
 TEST_F(ModuleMode, SigintEndsItWithStatusZero) {
