@@ -87,7 +87,9 @@ while [ "$i" -lt "$runs" ]; do
   rm -f "$work/events" "$work/first-frame"
   if [ -n "$module" ]; then
     # A module leaves its last picture on the root: what the screen showed before this run.
+    # The dump is taken, and the server left alone, as long before the start as xev gets in full-screen mode.
     xwd -root -silent >"$work/black.xwd"
+    sleep 0.3
     start=$(now_ns)
     env $run_env ZUMBLY_FIRST_FRAME_FILE="$work/first-frame" "$zumbly" --root &
     pid=$!
