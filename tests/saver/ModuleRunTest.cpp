@@ -140,7 +140,7 @@ TEST_P(FillScreen, TheSceneCoversTheWholeScreen) {
   // The glimmets bounce about the whole scene, not only its first 1024 x 768.
   if (c.reachX == 0) return;
   int right = 0, bottom = 0;
-  for (int step = 0; step < 3000; ++step) {
+  for (int step = 0; step < 3000 && (right <= c.reachX || bottom <= c.reachY); ++step) {
     run.Step();
     for (int i = 0; i < f->m_nChars; ++i) {
       right = std::max<int>(right, f->m_pChars[i]->GetRect()->right);
