@@ -127,6 +127,30 @@ TEST_F(ModuleMode, TheWindowDestroyedEndsItWithStatusZero) {
   EXPECT_EQ(errors.find("zumbly:"), std::string::npos) << errors;
 }
 
+// The X server fills an uncovered part with the window's background; the module must paint it again.
+TEST_F(ModuleMode, APartUncoveredIsDrawnAgain) {
+  // Slow and sparse, so that the moving sprites cannot paint the part over again in the meantime.
+  auto module = StartZumbly(
+      std::vector<std::string>{"-window-id", m_window->HexId(), "--no-sound", "--delay", "100", "--stars", "20",
+                               "--glimmets", "8"},
+      {});
+  ASSERT_TRUE(module);
+  ASSERT_TRUE(WaitForShot(*module, [&](const RgbImage& s) { return SceneIn(s, WindowRect(800, 600)); }))
+      << module->Stderr();
+  const Rect covered{kLeft + 100, kTop + 100, kLeft + 500, kTop + 400};
+  {
+    PlainXWindow cover(m_server->Display(), covered.left, covered.top, covered.right - covered.left,
+                       covered.bottom - covered.top, 0xFFFFFF);
+    ASSERT_NE(cover.Id(), 0u);
+  }
+  const auto shot = WaitForShot(*module, [&](const RgbImage& s) {
+    int background = 0;
+    BoundsOfColour(s, covered, kBackground, &background);
+    return background == 0 && SceneIn(s, covered);
+  });
+  EXPECT_TRUE(shot) << "the uncovered part keeps the window's background";
+}
+
 TEST_F(ModuleMode, SigintEndsItWithStatusZero) {
   auto module = StartZumbly(std::vector<std::string>{"-window-id", std::to_string(m_window->Id())}, {});
   ASSERT_TRUE(module);
