@@ -1,6 +1,7 @@
 // Module mode on the desktop backend: SDL set up as for the desktop, the
 // screen made the size of the foreign window and shown only in it.
 #include <SDL.h>
+#include <signal.h>
 
 #include <string>
 
@@ -13,7 +14,16 @@ std::unique_ptr<Backend> CreateModuleBackend(std::uint64_t windowId, std::string
   // The daemons that give a module its window are X11 programs.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   ForeignWindow::WatchXErrors();
+  // The daemon may end a module as soon as it has started it. Until SDL has put in the handlers
+  // that make SIGTERM and SIGINT a quit, they wait; after, they are let through even where the
+  // starting program had them blocked.
+  sigset_t ending;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
   std::unique_ptr<Backend> desktop = CreateDesktopBackend(error);
+  pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
   if (!desktop) return nullptr;
   auto* backend = static_cast<SdlBackend*>(desktop.get());
   if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) {

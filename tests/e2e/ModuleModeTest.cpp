@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <thread>
 
@@ -161,6 +164,30 @@ TEST_F(ModuleMode, SigintEndsItWithStatusZero) {
   ASSERT_TRUE(status) << "still running after SIGINT";
   EXPECT_EQ(*status, 0) << module->Stderr();
   EXPECT_TRUE(m_window->Read().exists);
+}
+
+// A daemon may end a module as soon as it has started it, and the program that starts it may
+// leave SIGTERM blocked: the signal then waits for the module, which still ends with status 0.
+TEST_F(ModuleMode, ASigtermThatCameWhileBlockedEndsItWithStatusZero) {
+  const std::string perl = "/usr/bin/perl";
+  if (::access(perl.c_str(), X_OK) != 0) GTEST_SKIP() << "no perl to start the module with SIGTERM blocked";
+  std::string why;
+  auto module = ChildProcess::Spawn(
+      {perl, "-MPOSIX", "-e", "sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGTERM)); exec @ARGV or exit 127", ZUMBLY_EXE,
+       "-window-id", m_window->HexId()},
+      m_sandbox.Environment({"DISPLAY=" + m_server->Display(), "SDL_AUDIODRIVER=dummy"}),
+      m_sandbox.Folder() + "/stderr.blocked", why);
+  ASSERT_TRUE(module) << why;
+  // Once the program is zumbly, the signal can only be held, not lost.
+  const std::string exe = "/proc/" + std::to_string(module->Pid()) + "/exe";
+  ASSERT_TRUE(WaitUntil([&] {
+    std::error_code ec;
+    return std::filesystem::read_symlink(exe, ec) == std::filesystem::path(ZUMBLY_EXE);
+  }));
+  ASSERT_EQ(::kill(module->Pid(), SIGTERM), 0);
+  const auto status = module->WaitForExit(kEventDeadline);
+  ASSERT_TRUE(status) << "still running: the signal stayed blocked";
+  EXPECT_EQ(*status, 0) << module->Stderr();
 }
 
 TEST_F(ModuleMode, AWindowThatDoesNotExistIsReportedAndNothingRuns) {
