@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <string>
 
 namespace settings {
 
@@ -24,5 +26,22 @@ int CharacterCount(int numBalls) {
 int StarCount(int numStars) { return std::clamp(numStars, 0, kMaxStars); }
 
 UINT FramePeriod(int aDelay) { return static_cast<std::uint16_t>(aDelay + 1); }
+
+namespace {
+std::map<std::string, int>& Overrides() {
+  static std::map<std::string, int> overrides;
+  return overrides;
+}
+}  // namespace
+
+void OverrideForRun(const char* keyName, int value) { Overrides()[keyName] = value; }
+
+std::optional<int> RunOverride(const IntKey& key) {
+  const auto it = Overrides().find(key.name);
+  if (it == Overrides().end()) return std::nullopt;
+  return it->second;
+}
+
+void ClearRunOverrides() { Overrides().clear(); }
 
 }  // namespace settings

@@ -4,6 +4,8 @@
 // names things and holds the pure derivations.
 #pragma once
 
+#include <optional>
+
 #include "platform/WinTypes.h"
 
 namespace settings {
@@ -32,6 +34,8 @@ inline constexpr IntKey kType{"Type", kTypeNormal};
 inline constexpr IntKey kSound{"Sound", 1};
 inline constexpr IntKey kADelay{"ADelay", 1};
 inline constexpr IntKey kProtect{"Protect", 0};
+// 1: the scene covers the whole screen instead of stopping at 1024 x 768. Not in the dialog.
+inline constexpr IntKey kFillScreen{"FillScreen", 0};
 inline constexpr const char* kPassword = "Password";
 inline constexpr const char* kPasswordDefault = "";
 
@@ -54,5 +58,11 @@ int StarCount(int numStars);
 // ADelay -> frame timer period in milliseconds: ADelay + 1, as the platform's
 // 16-bit unsigned timer period.
 UINT FramePeriod(int aDelay);
+
+// Values given on the command line for one run: the saver window reads them
+// instead of the file's, and nothing ever writes them back.
+void OverrideForRun(const char* keyName, int value);
+std::optional<int> RunOverride(const IntKey& key);
+void ClearRunOverrides();
 
 }  // namespace settings

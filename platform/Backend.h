@@ -71,6 +71,13 @@ class Backend {
   virtual bool PlaySound(std::span<const std::uint8_t> wave) = 0;
   virtual void StopSound() = 0;
   virtual bool SoundPlaying() = 0;
+  // A module's window, which the screen stands for, changed size: true once per change, with
+  // the new size. The backend has asked the loop to end; the module starts again at that size.
+  virtual bool TakeResize(int& width, int& height) {
+    (void)width;
+    (void)height;
+    return false;
+  }
 };
 
 // The backend in use. Installed once before the framework starts.

@@ -14,14 +14,28 @@ bool PromptOpen() { return CWnd::FindWindow(nullptr, kPasswordPromptCaption) != 
 
 }  // namespace
 
-void CMainFrame::OnKeyDown(UINT, UINT, UINT) { RequestEnd(); }
-void CMainFrame::OnSysKeyDown(UINT, UINT, UINT) { RequestEnd(); }
-void CMainFrame::OnLButtonDown(UINT, POINT) { RequestEnd(); }
-void CMainFrame::OnLButtonUp(UINT, POINT) { RequestEnd(); }
-void CMainFrame::OnMButtonDown(UINT, POINT) { RequestEnd(); }
-void CMainFrame::OnRButtonDown(UINT, POINT) { RequestEnd(); }
+// A module ends only when its daemon says so; its input is the daemon's.
+void CMainFrame::OnKeyDown(UINT, UINT, UINT) {
+  if (!InModuleMode()) RequestEnd();
+}
+void CMainFrame::OnSysKeyDown(UINT, UINT, UINT) {
+  if (!InModuleMode()) RequestEnd();
+}
+void CMainFrame::OnLButtonDown(UINT, POINT) {
+  if (!InModuleMode()) RequestEnd();
+}
+void CMainFrame::OnLButtonUp(UINT, POINT) {
+  if (!InModuleMode()) RequestEnd();
+}
+void CMainFrame::OnMButtonDown(UINT, POINT) {
+  if (!InModuleMode()) RequestEnd();
+}
+void CMainFrame::OnRButtonDown(UINT, POINT) {
+  if (!InModuleMode()) RequestEnd();
+}
 
 void CMainFrame::OnMouseMove(UINT, POINT point) {
+  if (InModuleMode()) return;
   if (GetTickCount() < g_dwQuietUntil) m_ptLastMouse = point;
   if (m_ptLastMouse == POINT{-1, -1}) {
     m_ptLastMouse = point;
@@ -54,9 +68,11 @@ void CMainFrame::EndSaver() {
   g_hSound1 = g_hSound2 = nullptr;
   g_pSound1 = g_pSound2 = nullptr;
   g_hrsrcSound1 = g_hrsrcSound2 = nullptr;
-  BOOL previous = FALSE;
-  SystemParametersInfo(SPI_SCREENSAVERRUNNING, FALSE, &previous, 0);
-  GrabDesktopInput(FALSE);
+  if (!InModuleMode()) {
+    BOOL previous = FALSE;
+    SystemParametersInfo(SPI_SCREENSAVERRUNNING, FALSE, &previous, 0);
+    GrabDesktopInput(FALSE);
+  }
   // What the application's exit command does: close the main window at once.
   SendMessage(WM_CLOSE);
 }
@@ -67,12 +83,12 @@ BOOL CMainFrame::OnNcActivate(BOOL bActive) {
 }
 
 void CMainFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
-  if (nState == WA_INACTIVE && !PromptOpen()) PostMessage(WM_SAVER_ENDREQUEST);
+  if (nState == WA_INACTIVE && !PromptOpen() && !InModuleMode()) PostMessage(WM_SAVER_ENDREQUEST);
   CFrameWnd::OnActivate(nState, pWndOther, bMinimized);
 }
 
 void CMainFrame::OnActivateApp(BOOL bActive, HTASK hTask) {
-  if (!bActive) PostMessage(WM_SAVER_ENDREQUEST);
+  if (!bActive && !InModuleMode()) PostMessage(WM_SAVER_ENDREQUEST);
   CFrameWnd::OnActivateApp(bActive, hTask);
 }
 

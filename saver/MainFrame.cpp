@@ -35,6 +35,7 @@ std::int16_t PlaceAlong(int span, int base, int scene, int extent) {
 }
 
 int ProfileInt(const settings::IntKey& key) {
+  if (const auto given = settings::RunOverride(key)) return *given;
   CWinApp* app = AfxGetApp();
   return app ? static_cast<int>(static_cast<std::int16_t>(app->GetProfileInt(settings::kSection, key.name,
                                                                              key.defaultValue)))
@@ -44,8 +45,10 @@ int ProfileInt(const settings::IntKey& key) {
 }  // namespace
 
 CMainFrame::CMainFrame() {
+  // A module's daemon tells the desktop itself that a saver runs.
+  const bool module = InModuleMode();
   BOOL previous = FALSE;
-  SystemParametersInfo(SPI_SCREENSAVERRUNNING, TRUE, &previous, 0);
+  if (!module) SystemParametersInfo(SPI_SCREENSAVERRUNNING, TRUE, &previous, 0);
 
   m_nNumStars = static_cast<std::int16_t>(ProfileInt(settings::kNumStars));
   const int numBalls = ProfileInt(settings::kNumBalls);
@@ -53,6 +56,9 @@ CMainFrame::CMainFrame() {
   m_bSound = static_cast<std::int16_t>(ProfileInt(settings::kSound));
   m_nDelay = static_cast<std::int16_t>(ProfileInt(settings::kADelay));
   m_bProtect = static_cast<std::int16_t>(ProfileInt(settings::kProtect));
+  // The daemon does the locking; a module asks no password.
+  if (module) m_bProtect = FALSE;
+  const bool fill = ProfileInt(settings::kFillScreen) != 0;
 
   m_nMaxSpeed = static_cast<std::int16_t>(settings::MaxStarSpeed(m_nType));
   m_nChars = static_cast<std::int16_t>(settings::CharacterCount(numBalls));
@@ -65,8 +71,15 @@ CMainFrame::CMainFrame() {
     }
   }
 
-  m_nWidth = static_cast<std::int16_t>(std::min(GetSystemMetrics(SM_CXSCREEN), 1024));
-  m_nHeight = static_cast<std::int16_t>(std::min(GetSystemMetrics(SM_CYSCREEN), 768));
+  if (fill) {
+    // One pixel more than the screen: the centring rule's offset of -1 then
+    // leaves no black row or column at the right and bottom edges.
+    m_nWidth = static_cast<std::int16_t>(std::min(GetSystemMetrics(SM_CXSCREEN) + 1, 32767));
+    m_nHeight = static_cast<std::int16_t>(std::min(GetSystemMetrics(SM_CYSCREEN) + 1, 32767));
+  } else {
+    m_nWidth = static_cast<std::int16_t>(std::min(GetSystemMetrics(SM_CXSCREEN), 1024));
+    m_nHeight = static_cast<std::int16_t>(std::min(GetSystemMetrics(SM_CYSCREEN), 768));
+  }
   m_cxClient = m_cyClient = m_xOffset = m_yOffset = 0;
   m_bSized = FALSE;
   m_nStars = static_cast<std::int16_t>(settings::StarCount(m_nNumStars));
@@ -83,7 +96,7 @@ CMainFrame::CMainFrame() {
   if (!m_strSetupError.empty()) {
     // Nothing runs: give back what was taken and withdraw the notice.
     ReleaseSounds();
-    SystemParametersInfo(SPI_SCREENSAVERRUNNING, FALSE, &previous, 0);
+    if (!module) SystemParametersInfo(SPI_SCREENSAVERRUNNING, FALSE, &previous, 0);
     return;
   }
   // Only the password may end a protected saver: nothing else on the desktop gets the input.

@@ -15,6 +15,7 @@ void* g_pSound2 = nullptr;
 
 namespace {
 std::optional<unsigned> g_fixedSeed;
+bool g_moduleMode = false;
 }  // namespace
 
 void ResetSaverGlobals() {
@@ -27,7 +28,11 @@ void ResetSaverGlobals() {
   g_hrsrcSound2 = nullptr;
   g_hSound2 = nullptr;
   g_pSound2 = nullptr;
+  g_moduleMode = false;
 }
+
+void SetModuleMode(bool module) { g_moduleMode = module; }
+bool InModuleMode() { return g_moduleMode; }
 
 unsigned SaverSeed() {
   if (g_fixedSeed) return *g_fixedSeed;

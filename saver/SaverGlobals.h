@@ -25,6 +25,12 @@ extern HRSRC g_hrsrcSound2;
 extern HGLOBAL g_hSound2;
 extern void* g_pSound2;
 
+// As a module of a desktop's screen-saver daemon the saver draws in a window
+// it is given and the daemon owns everything else: input ends nothing, there
+// is no password, no grab and no running notice; only the daemon ends it.
+void SetModuleMode(bool module);
+bool InModuleMode();
+
 // Back to the values a fresh process starts with (tests, the renderer).
 void ResetSaverGlobals();
 

@@ -14,6 +14,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev libxfixes-dev libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev
   xvfb xdotool x11-utils x11-apps imagemagick
+  xscreensaver desktop-file-utils man-db libxml2-utils dpkg-dev
 )
 
 install_missing() {

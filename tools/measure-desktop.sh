@@ -4,7 +4,10 @@
 # being mapped and to its first frame, and its CPU time over wall time while
 # it runs.
 #
-#   tools/measure-desktop.sh [path/to/zumbly] [seconds] [runs] [window-manager]
+#   tools/measure-desktop.sh [--module] [path/to/zumbly] [seconds] [runs] [window-manager]
+#
+# With --module it runs as an XScreenSaver module does, `zumbly --root` on the
+# root window of the screen (no window of its own is mapped then).
 #
 # Defaults: build/app/zumbly, 20 seconds of CPU sampling, 5 start-up runs, no
 # window manager (as in CI). A window manager given by name (openbox, say)
@@ -13,6 +16,11 @@
 # audio driver so that no sound reaches a real device.
 set -eu
 
+module=
+if [ "${1:-}" = --module ]; then
+  module=1
+  shift
+fi
 zumbly=${1:-build/app/zumbly}
 seconds=${2:-20}
 runs=${3:-5}
@@ -64,7 +72,11 @@ now_ns() { date +%s%N; }
 # which confirms it from outside on a plain server (a dump takes 20 to 60 ms,
 # so it is coarse; a window manager's own drawing may change the screen first).
 xwd -root -silent >"$work/black.xwd"
-echo "start-up (ms): window mapped, first frame, scene seen on the screen by"
+if [ -n "$module" ]; then
+  echo "start-up (ms) of zumbly --root: first frame, scene seen on the screen by"
+else
+  echo "start-up (ms): window mapped, first frame, scene seen on the screen by"
+fi
 total=0
 total_frame=0
 frames=0
@@ -73,19 +85,31 @@ i=0
 while [ "$i" -lt "$runs" ]; do
   i=$((i + 1))
   rm -f "$work/events" "$work/first-frame"
-  xev -root -event substructure >"$work/events" 2>/dev/null &
-  xev_pid=$!
-  # xev prints nothing before the first event; give it time to select them.
-  sleep 0.3
-  start=$(now_ns)
-  env $run_env ZUMBLY_FIRST_FRAME_FILE="$work/first-frame" "$zumbly" /s &
-  pid=$!
-  while ! grep -q MapNotify "$work/events"; do
-    kill -0 "$pid" 2>/dev/null || { echo "measure-desktop: zumbly ended before mapping a window" >&2; exit 1; }
-    sleep 0.002
-  done
-  mapped=$(now_ns)
+  if [ -n "$module" ]; then
+    # A module leaves its last picture on the root: what the screen showed before this run.
+    # The dump is taken, and the server left alone, as long before the start as xev gets in full-screen mode.
+    xwd -root -silent >"$work/black.xwd"
+    sleep 0.3
+    start=$(now_ns)
+    env $run_env ZUMBLY_FIRST_FRAME_FILE="$work/first-frame" "$zumbly" --root &
+    pid=$!
+    mapped=$start
+  else
+    xev -root -event substructure >"$work/events" 2>/dev/null &
+    xev_pid=$!
+    # xev prints nothing before the first event; give it time to select them.
+    sleep 0.3
+    start=$(now_ns)
+    env $run_env ZUMBLY_FIRST_FRAME_FILE="$work/first-frame" "$zumbly" /s &
+    pid=$!
+    while ! grep -q MapNotify "$work/events"; do
+      kill -0 "$pid" 2>/dev/null || { echo "measure-desktop: zumbly ended before mapping a window" >&2; exit 1; }
+      sleep 0.002
+    done
+    mapped=$(now_ns)
+  fi
   while :; do
+    kill -0 "$pid" 2>/dev/null || { echo "measure-desktop: zumbly ended before showing anything" >&2; exit 1; }
     xwd -root -silent >"$work/now.xwd"
     cmp -s "$work/black.xwd" "$work/now.xwd" || break
   done
@@ -94,12 +118,16 @@ while [ "$i" -lt "$runs" ]; do
   waited=0
   while [ ! -s "$work/first-frame" ] && [ "$waited" -lt 500 ]; do sleep 0.002; waited=$((waited + 1)); done
   frame=$(cat "$work/first-frame" 2>/dev/null || echo "$start")
-  kill "$xev_pid" 2>/dev/null; wait "$xev_pid" 2>/dev/null || true
+  [ -n "$module" ] || { kill "$xev_pid" 2>/dev/null; wait "$xev_pid" 2>/dev/null || true; }
   ms=$(( (mapped - start) / 1000000 ))
   frame_ms=$(( (frame - start) / 1000000 ))
   [ -s "$work/first-frame" ] || frame_ms=-
   scene_ms=$(( (shown - start) / 1000000 ))
-  echo "  run $i: $ms, $frame_ms, $scene_ms"
+  if [ -n "$module" ]; then
+    echo "  run $i: $frame_ms, $scene_ms"
+  else
+    echo "  run $i: $ms, $frame_ms, $scene_ms"
+  fi
   total=$((total + ms))
   if [ "$frame_ms" != - ]; then
     total_frame=$((total_frame + frame_ms))
@@ -112,7 +140,11 @@ while [ "$i" -lt "$runs" ]; do
 done
 mean_frame=-
 [ "$frames" -eq 0 ] || mean_frame=$((total_frame / frames))
-echo "  mean: $((total / runs)), $mean_frame, $((total_scene / runs))"
+if [ -n "$module" ]; then
+  echo "  mean: $mean_frame, $((total_scene / runs))"
+else
+  echo "  mean: $((total / runs)), $mean_frame, $((total_scene / runs))"
+fi
 
 # CPU: utime + stime from /proc over the wall time, after two seconds of running.
 sleep 2

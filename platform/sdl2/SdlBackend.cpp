@@ -12,6 +12,7 @@ SdlBackend::SdlBackend(SDL_Rect primary, int scale)
 
 SdlBackend::~SdlBackend() {
   m_display.reset();
+  m_foreign.reset();
   SDL_EnableScreenSaver();
   SDL_Quit();
 }
@@ -19,7 +20,7 @@ SdlBackend::~SdlBackend() {
 DWORD SdlBackend::Now() { return static_cast<DWORD>(SDL_GetTicks64() - m_start); }
 
 void SdlBackend::WaitForEvent(std::optional<DWORD> until) {
-  if (!m_pending.empty()) return;
+  if (!m_pending.empty() || (m_foreign && m_foreign->Gone())) return;
   if (!until) {
     SDL_WaitEvent(nullptr);
     return;
@@ -30,6 +31,7 @@ void SdlBackend::WaitForEvent(std::optional<DWORD> until) {
 }
 
 bool SdlBackend::PollEvent(InputEvent& event) {
+  if (m_foreign && m_foreign->Gone()) QueueQuitOnce();
   SDL_Event e;
   while (m_pending.empty() && SDL_PollEvent(&e)) Translate(e);
   if (m_pending.empty()) return false;
@@ -39,6 +41,17 @@ bool SdlBackend::PollEvent(InputEvent& event) {
 }
 
 void SdlBackend::Translate(const SDL_Event& e) {
+  if (m_foreign) {
+    switch (m_foreign->Classify(e)) {
+      case ForeignWindow::Meaning::Ours: break;
+      case ForeignWindow::Meaning::Ignore: return;
+      case ForeignWindow::Meaning::Gone: QueueQuitOnce(); return;
+      case ForeignWindow::Meaning::Resized:
+        m_resized = true;
+        QueueQuitOnce();
+        return;
+    }
+  }
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -168,3 +181,21 @@ bool SdlBackend::PlaySound(std::span<const std::uint8_t> wave) { return m_audio.
 void SdlBackend::StopSound() { m_audio.Stop(); }
 
 bool SdlBackend::SoundPlaying() { return m_audio.Playing(); }
+
+void SdlBackend::ShowInForeignWindow(std::unique_ptr<ForeignWindow> window) {
+  m_foreign = std::move(window);
+  ForeignWindow* foreign = m_foreign.get();
+  // Nothing has been shown yet; the window is shown one pixel per screen pixel.
+  m_display = std::make_unique<SdlDisplay>(SDL_Rect{0, 0, foreign->Width(), foreign->Height()}, 1);
+  m_display->ShowInForeignWindow([foreign] { return foreign->Adopt(); });
+}
+
+bool SdlBackend::TakeResize(int& width, int& height) {
+  if (!m_foreign || !m_resized) return false;
+  m_resized = false;
+  m_quitSent = false;
+  m_pending.clear();
+  width = m_foreign->Width();
+  height = m_foreign->Height();
+  return true;
+}

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/Backend.h"
+#include "platform/sdl2/ForeignWindow.h"
 #include "platform/sdl2/SdlAudio.h"
 #include "platform/sdl2/SdlDisplay.h"
 
@@ -31,6 +32,10 @@ class SdlBackend final : public Backend {
   bool PlaySound(std::span<const std::uint8_t> wave) override;
   void StopSound() override;
   bool SoundPlaying() override;
+  bool TakeResize(int& width, int& height) override;
+
+  // Module mode: the screen is shown in this window of another program instead of windows of our own.
+  void ShowInForeignWindow(std::unique_ptr<ForeignWindow> window);
 
  private:
   void Translate(const SDL_Event& e);
@@ -44,4 +49,6 @@ class SdlBackend final : public Backend {
   std::deque<InputEvent> m_pending;
   bool m_active = false;
   bool m_quitSent = false;
+  std::unique_ptr<ForeignWindow> m_foreign;
+  bool m_resized = false;
 };

@@ -97,6 +97,14 @@ SDL_Window* SdlDisplay::FullScreenWindow() const {
 // answer, which on a plain X server never comes and only delays the first
 // frame. There a borderless window at the bounds covers the display as well.
 SdlDisplay::Shown SdlDisplay::MakeFullScreen(HWND hwnd, const std::string& title, SDL_Rect bounds, RECT rect) {
+  if (m_adoptForeign) {
+    Shown s;
+    s.hwnd = hwnd;
+    s.fullScreen = true;
+    s.rect = rect;
+    if (hwnd) s.window.reset(m_adoptForeign());
+    return s;
+  }
   if (!m_windowManager) m_windowManager = WindowManagerTakesFullScreen();
   Shown s;
   s.hwnd = hwnd;
@@ -124,12 +132,16 @@ void SdlDisplay::Update(const std::vector<TopLevelWindowInfo>& windows) {
 
   bool created = false;
   if (full != windows.end()) {
-    const RECT whole{0, 0, Clamp16(m_primary.w / m_scale), Clamp16(m_primary.h / m_scale)};
+    // A foreign window's size is the screen's, which follows it.
+    const RECT whole = m_adoptForeign && HasScreen()
+                           ? RECT{0, 0, Clamp16(TheScreen().Width()), Clamp16(TheScreen().Height())}
+                           : RECT{0, 0, Clamp16(m_primary.w / m_scale), Clamp16(m_primary.h / m_scale)};
     std::optional<Shown> main = take(full->hwnd, true);
     if (!main) {
       main = MakeFullScreen(full->hwnd, full->title, m_primary, whole);
       created = true;
-    } else if (full->title != SDL_GetWindowTitle(main->window.get())) {
+    } else if (!m_adoptForeign && full->title != SDL_GetWindowTitle(main->window.get())) {
+      // (A foreign window keeps its owner's title.)
       SDL_SetWindowTitle(main->window.get(), full->title.c_str());
     }
     if (main->window) next.push_back(std::move(*main));
@@ -137,7 +149,7 @@ void SdlDisplay::Update(const std::vector<TopLevelWindowInfo>& windows) {
     // SDL finds displays through RandR; Xvfb offers a single output there (and
     // its Xinerama screens all sit at 0, 0), so only a real multi-head desktop
     // takes this path.
-    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    for (int d = 0; d < SDL_GetNumVideoDisplays() && !m_adoptForeign; ++d) {
       SDL_Rect bounds;
       if (SDL_GetDisplayBounds(d, &bounds) != 0 || SDL_RectEquals(&bounds, &m_primary)) continue;
       auto it = std::find_if(m_shown.begin(), m_shown.end(), [&](const Shown& s) {
@@ -186,7 +198,8 @@ void SdlDisplay::Update(const std::vector<TopLevelWindowInfo>& windows) {
   m_shown.clear();  // what is left is no longer shown
   m_shown = std::move(next);
 
-  if (created && !m_shown.empty()) {
+  // A foreign window is never raised or focused: the daemon owns it, the keyboard and the pointer.
+  if (created && !m_shown.empty() && !m_adoptForeign) {
     // The window on top takes the keyboard, in run mode the full-screen one.
     SDL_Window* top = FullScreenWindow() ? FullScreenWindow() : m_shown.front().window.get();
     SDL_RaiseWindow(top);
@@ -204,6 +217,7 @@ void SdlDisplay::Update(const std::vector<TopLevelWindowInfo>& windows) {
 
 void SdlDisplay::SetGrab(bool grab) {
   m_grab = grab;
+  if (m_adoptForeign) return;
   if (SDL_Window* w = FullScreenWindow()) {
     SDL_SetWindowKeyboardGrab(w, grab ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowMouseGrab(w, grab ? SDL_TRUE : SDL_FALSE);
@@ -216,6 +230,7 @@ void SdlDisplay::SetCursorWanted(bool visible) {
 }
 
 void SdlDisplay::ApplyCursor() {
+  if (m_adoptForeign) return;
   const bool visible = m_cursorWanted && (!FullScreenWindow() || m_dialogOverScene);
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }

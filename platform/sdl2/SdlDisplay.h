@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -42,6 +43,9 @@ class SdlDisplay {
   SDL_Window* FullScreenWindow() const;
   void SetGrab(bool grab);
   void SetCursorWanted(bool visible);
+  // Module mode: the run-mode window is shown in a window of another program,
+  // which `adopt` makes an SDL window of; it is never raised, grabbed or given a cursor.
+  void ShowInForeignWindow(std::function<SDL_Window*()> adopt) { m_adoptForeign = std::move(adopt); }
 
  private:
   struct WindowDeleter {
@@ -94,4 +98,5 @@ class SdlDisplay {
   std::vector<SDL_Rect> m_updated;
   const PaletteScreen* m_lastScreen = nullptr;
   bool m_firstFrameNoted = false;
+  std::function<SDL_Window*()> m_adoptForeign;
 };

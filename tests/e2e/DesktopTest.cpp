@@ -87,9 +87,16 @@ std::vector<std::string> ProgramSandbox::Environment(const std::vector<std::stri
 
 std::unique_ptr<ChildProcess> ProgramSandbox::Start(const std::string& option,
                                                     const std::vector<std::string>& extraEnv) {
+  return Start(std::vector<std::string>{option}, extraEnv);
+}
+
+std::unique_ptr<ChildProcess> ProgramSandbox::Start(const std::vector<std::string>& args,
+                                                    const std::vector<std::string>& extraEnv) {
   std::string why;
   const std::string errors = m_folder + "/stderr." + std::to_string(++m_runs);
-  auto process = ChildProcess::Spawn({ZUMBLY_EXE, option}, Environment(extraEnv), errors, why);
+  std::vector<std::string> argv{ZUMBLY_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  auto process = ChildProcess::Spawn(argv, Environment(extraEnv), errors, why);
   EXPECT_TRUE(process) << why;
   return process;
 }
@@ -104,8 +111,13 @@ void DesktopTest::SetUp() {
 }
 
 std::unique_ptr<ChildProcess> DesktopTest::StartZumbly(const std::string& option, std::vector<std::string> extraEnv) {
+  return StartZumbly(std::vector<std::string>{option}, std::move(extraEnv));
+}
+
+std::unique_ptr<ChildProcess> DesktopTest::StartZumbly(const std::vector<std::string>& args,
+                                                       std::vector<std::string> extraEnv) {
   extraEnv.insert(extraEnv.begin(), {"DISPLAY=" + m_server->Display(), "SDL_AUDIODRIVER=dummy"});
-  return m_sandbox.Start(option, extraEnv);
+  return m_sandbox.Start(args, extraEnv);
 }
 
 std::string DesktopTest::X(const std::string& command, int* status) const {

@@ -41,6 +41,8 @@ class ProgramSandbox {
   std::vector<std::string> Environment(const std::vector<std::string>& extra) const;
   // Starts the zumbly program of this build with one switch.
   std::unique_ptr<ChildProcess> Start(const std::string& option, const std::vector<std::string>& extraEnv);
+  // The same with any number of arguments.
+  std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv);
 
  private:
   std::string m_folder;
@@ -59,6 +61,7 @@ class DesktopTest : public ::testing::Test {
 
   // zumbly on this test's display; SDL's dummy audio driver unless `extraEnv` names another.
   std::unique_ptr<ChildProcess> StartZumbly(const std::string& option, std::vector<std::string> extraEnv = {});
+  std::unique_ptr<ChildProcess> StartZumbly(const std::vector<std::string>& args, std::vector<std::string> extraEnv);
   // Runs a shell command against this test's display.
   std::string X(const std::string& command, int* status = nullptr) const;
   std::optional<RgbImage> Screenshot() const;

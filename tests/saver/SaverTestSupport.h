@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Settings.h"
 #include "platform/Profile.h"
 #include "platform/Screen.h"
 #include "platform/WinApp.h"
@@ -70,6 +71,7 @@ class SaverRun {
   explicit SaverRun(const RunOptions& options = {}) : m_session(options.width, options.height) {
     RegisterProgramResources();
     ResetSaverGlobals();
+    settings::ClearRunOverrides();
     SetFixedSaverSeed(options.seed);
     SetWindowsDirectoryOverride(m_folder.Path());
     std::ofstream(m_folder.Path() / "Quorp.ini") << "[Animate]\n" << options.settings;
@@ -77,6 +79,8 @@ class SaverRun {
   }
   ~SaverRun() {
     SetPasswordPromptFactory({});
+    settings::ClearRunOverrides();
+    SetModuleMode(false);
     SetFixedSaverSeed(std::nullopt);
     SetWindowsDirectoryOverride(std::nullopt);
   }

@@ -2,6 +2,7 @@
 //   zumbly-res list                  every resource with number, type and size
 //   zumbly-res export NUMBER FILE    a bitmap as a .bmp file, a sound as a .wav file
 //   zumbly-res sheet OUT.png         every picture enlarged on a grey ground
+//   zumbly-res icon SIZE OUT.png     the program's icon as a desktop icon, SIZE pixels square
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -32,7 +33,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: zumbly-res list\n"
                "       zumbly-res export NUMBER FILE   (a bitmap as .bmp, a sound as .wav)\n"
-               "       zumbly-res sheet OUT.png\n");
+               "       zumbly-res sheet OUT.png\n"
+               "       zumbly-res icon SIZE OUT.png    (SIZE a multiple of the icon's 32 pixels)\n");
   return 2;
 }
 
@@ -171,6 +173,31 @@ int MakeSheet(const std::string& path) {
   return 0;
 }
 
+// The icon enlarged by whole pixels, its transparent parts kept: a desktop's icon themes want PNG.
+int MakeIcon(const std::string& sizeText, const std::string& path) {
+  HRSRC r = FindResource(nullptr, kIconProgram, RT_ICON);
+  auto icon = r ? ParseIconImage(ResourceBytes(r), false) : std::nullopt;
+  if (!icon) {
+    std::fprintf(stderr, "zumbly-res: icon %d is missing or malformed\n", kIconProgram);
+    return 1;
+  }
+  const RgbaImage image = ToRgba(*icon, true);
+  const int size = std::atoi(sizeText.c_str());
+  if (image.width <= 0 || image.width != image.height || size <= 0 || size % image.width != 0) {
+    std::fprintf(stderr, "zumbly-res: the icon is %d pixels square; %s is no multiple of that\n", image.width,
+                 sizeText.c_str());
+    return 2;
+  }
+  RgbaImage out(size, size, 0x00000000u);
+  out.Paste(image, 0, 0, size / image.width);
+  std::string error;
+  if (!WritePng(path, out, &error)) {
+    std::fprintf(stderr, "zumbly-res: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,5 +206,6 @@ int main(int argc, char** argv) {
   if (args.size() == 1 && args[0] == "list") return List();
   if (args.size() == 3 && args[0] == "export") return Export(args[1], args[2]);
   if (args.size() == 2 && args[0] == "sheet") return MakeSheet(args[1]);
+  if (args.size() == 3 && args[0] == "icon") return MakeIcon(args[1], args[2]);
   return Usage();
 }
