@@ -15,7 +15,7 @@ std::unique_ptr<Backend> CreateDesktopBackend(std::string& error) {
   // software renderer and 2.5 ms with OpenGL. So the plain surface. A hint
   // set in the environment still wins.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // The desktop's blanking is held off only while the saver runs, not for as long as SDL is up.
+  // The desktop's blanking and power saving go on as the user set them, saver or not.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // A protected saver keeps running behind its prompt when it loses the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

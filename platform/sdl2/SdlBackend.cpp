@@ -12,7 +12,6 @@ SdlBackend::SdlBackend(SDL_Rect primary, int scale)
 
 SdlBackend::~SdlBackend() {
   m_display.reset();
-  SDL_EnableScreenSaver();
   SDL_Quit();
 }
 
@@ -148,14 +147,6 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& e) {
 void SdlBackend::Present(PaletteScreen& screen) { m_display->Present(screen); }
 
 void SdlBackend::TopLevelWindowsChanged(const std::vector<TopLevelWindowInfo>& windows) { m_display->Update(windows); }
-
-void SdlBackend::SetScreenSaverRunning(bool running) {
-  if (running) {
-    SDL_DisableScreenSaver();
-  } else {
-    SDL_EnableScreenSaver();
-  }
-}
 
 void SdlBackend::SetCursorVisible(bool visible) { m_display->SetCursorWanted(visible); }
 

@@ -24,7 +24,9 @@ class SdlBackend final : public Backend {
   bool PollEvent(InputEvent& event) override;
   void Present(PaletteScreen& screen) override;
   void TopLevelWindowsChanged(const std::vector<TopLevelWindowInfo>& windows) override;
-  void SetScreenSaverRunning(bool running) override;
+  // The running notice is left to the platform's own state (the Backend's
+  // default): SDL's inhibit would on X suspend the server's blanking and
+  // power-saving timers, so a saver started on idle kept the monitor lit.
   void SetCursorVisible(bool visible) override;
   void GrabInput(bool grab) override;
   void Beep(UINT type) override;

@@ -501,13 +501,21 @@ TEST_F(DesktopBackendTest, GrabInputTakesKeyboardAndPointerFromOtherClientsUntil
   EXPECT_TRUE(other.CanGrabPointer());
 }
 
-TEST_F(DesktopBackendTest, ScreenSaverRunningHoldsOffTheDesktopsBlanking) {
+// A saver started on idle by a desktop tool must let the display blank and
+// power down later as the user set it: the running notice holds nothing off.
+TEST_F(DesktopBackendTest, ScreenSaverRunningLeavesTheServersBlankingAlone) {
   Open("1280x1024x24");
   if (IsSkipped() || HasFatalFailure()) return;
-  // The hint the backend sets leaves the desktop's blanking alone while SDL is up.
-  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  OtherXClient other(m_server->Display());
+  ASSERT_TRUE(other.Connected());
+  if (!other.HasScreenSaverExtension()) GTEST_SKIP() << "the server has no MIT-SCREEN-SAVER";
+  ShowSaverWindow();
+  WaitForWindow("1280x1024");
   backend().SetScreenSaverRunning(true);
-  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  other.SetServerBlankingTimeout(1);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  EXPECT_TRUE(PumpUntil([&] { return other.ServerBlanked(); }))
+      << "the server never blanked while the saver's notice was on";
   backend().SetScreenSaverRunning(false);
   EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/scrnsaver.h>
 
 namespace {
 
@@ -51,6 +52,25 @@ bool OtherXClient::PointerShows() const {
     if ((image->pixels[i] >> 24) != 0) shows = true;
   XFree(image);
   return shows;
+}
+
+void OtherXClient::SetServerBlankingTimeout(int seconds) const {
+  XSetScreenSaver(D(m_display), seconds, 0, DontPreferBlanking, AllowExposures);
+  XSync(D(m_display), False);
+}
+
+bool OtherXClient::HasScreenSaverExtension() const {
+  int event = 0, error = 0;
+  return XScreenSaverQueryExtension(D(m_display), &event, &error) != 0;
+}
+
+bool OtherXClient::ServerBlanked() const {
+  Display* d = D(m_display);
+  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  if (!info) return false;
+  const bool on = XScreenSaverQueryInfo(d, DefaultRootWindow(d), info) != 0 && info->state == ScreenSaverOn;
+  XFree(info);
+  return on;
 }
 
 void OtherXClient::AnnounceWindowManager(bool thenLeave) {

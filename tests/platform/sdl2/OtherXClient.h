@@ -28,6 +28,13 @@ class OtherXClient {
   // Whether the pointer's image has any pixel that shows (a hidden pointer is blank).
   bool PointerShows() const;
 
+  // Sets the server's own screen-saver timeout (as `xset s seconds`).
+  void SetServerBlankingTimeout(int seconds) const;
+  // Whether the server's own screen saver (MIT-SCREEN-SAVER) is on now;
+  // false too when the server lacks the extension.
+  bool ServerBlanked() const;
+  bool HasScreenSaverExtension() const;
+
   // What an EWMH window manager puts on the root to announce that it takes
   // the full-screen state, without managing anything; with `thenLeave` the
   // check window is destroyed again, as a window manager that died leaves it.
