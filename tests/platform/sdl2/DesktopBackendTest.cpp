@@ -7,6 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -385,6 +388,64 @@ TEST_F(DesktopBackendTest, WaveImagePlaysOnTheAudioDevice) {
   }
   // 0.2 s at the device's rate of at least 8000 samples a second, nearly all of it loud.
   EXPECT_GT(loud, 1000u) << bytes.size() << " bytes written";
+}
+
+// What this process writes on standard error while it lives.
+class StderrCapture {
+ public:
+  explicit StderrCapture(const std::string& file) : m_file(file) {
+    std::fflush(stderr);
+    m_saved = dup(2);
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 2);
+    close(fd);
+  }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+  ~StderrCapture() {
+    Restore();
+    std::remove(m_file.c_str());
+  }
+  std::string Text() {
+    Restore();
+    std::ifstream in(m_file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  void Restore() {
+    if (m_saved < 0) return;
+    std::fflush(stderr);
+    dup2(m_saved, 2);
+    close(m_saved);
+    m_saved = -1;
+  }
+  std::string m_file;
+  int m_saved = -1;
+};
+
+// With no sound device the sounds stay silent, and libasound's own account of
+// why goes nowhere: standard error is for the program's messages. A card that
+// no machine has stands for a machine without sound, whatever this one has.
+TEST_F(DesktopBackendTest, NoSoundDeviceIsSilentOnStandardError) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CARD", "ZumblyNoSuchCard", 1);
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  std::string errors;
+  bool played = true;
+  {
+    StderrCapture capture(std::string(ZUMBLY_BINARY_DIR) + "/stderr-" + std::to_string(getpid()) + ".txt");
+    played = backend().PlaySound(SquareWave());
+    backend().Beep(0);
+    errors = capture.Text();
+  }
+
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("ALSA_CARD");
+  EXPECT_FALSE(played) << "a device opened on a card that does not exist";
+  EXPECT_FALSE(backend().SoundPlaying());
+  EXPECT_EQ(errors, "");
 }
 
 TEST_F(DesktopBackendTest, StopSoundEndsPlayback) {
