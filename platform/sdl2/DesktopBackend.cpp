@@ -20,6 +20,9 @@ std::unique_ptr<Backend> CreateDesktopBackend(std::string& error) {
   // A protected saver keeps running behind its prompt when it loses the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A window manager's close of the last window is no quit of the program:
+  // the window's own handling decides (a protected saver asks for its password).
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // Wayland is reached through the runtime folder; without one, trying it
   // only makes libwayland print a line of its own on standard error.
   const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");

@@ -88,6 +88,8 @@ void SdlBackend::Translate(const SDL_Event& e) {
       TranslateWindowEvent(e.window);
       return;
     case SDL_QUIT:
+      // Only the session's end: SIGTERM or SIGINT, which SDL turns into a quit.
+      // Window closes arrive as window events (SDL is told not to make them a quit).
       QueueQuitOnce();
       return;
     default:
@@ -95,7 +97,7 @@ void SdlBackend::Translate(const SDL_Event& e) {
   }
 }
 
-// Closing a window and SDL's own quit both end the session: tell the platform once.
+// The session ends once, however many signals say so.
 void SdlBackend::QueueQuitOnce() {
   if (m_quitSent) return;
   m_quitSent = true;
@@ -137,7 +139,9 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& e) {
       }
       return;
     case SDL_WINDOWEVENT_CLOSE:
-      QueueQuitOnce();
+      // The desktop's close goes to the window's own handling, like input: a
+      // protected saver asks for its password, a dialog cancels.
+      m_pending.push_back(InputEvent{.kind = InputEvent::Kind::Close, .window = m_display->WindowFor(e.windowID)});
       return;
     default:
       return;

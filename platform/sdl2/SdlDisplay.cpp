@@ -91,6 +91,15 @@ SDL_Window* SdlDisplay::FullScreenWindow() const {
   return nullptr;
 }
 
+HWND SdlDisplay::WindowFor(Uint32 windowId) const {
+  const Shown* s = FindId(windowId);
+  if (!s) return nullptr;
+  if (s->hwnd) return s->hwnd;
+  for (const Shown& main : m_shown)
+    if (main.fullScreen && main.hwnd) return main.hwnd;
+  return nullptr;
+}
+
 // Created at the display's bounds: without a window manager a full-screen
 // window created at 0 x 0 stays 1 x 1. The full-screen state is asked for
 // only from a window manager that takes it: SDL waits up to 100 ms for an

@@ -316,6 +316,27 @@ TEST_F(DesktopBackendTest, PointerMovesAndButtonsArriveWithTheirPositions) {
   }
 }
 
+// A window manager's close names the platform's window and is no end of the
+// session: the program decides what a close means.
+TEST_F(DesktopBackendTest, AWindowManagersCloseNamesTheWindowAndEndsNothing) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  OtherXClient wm(m_server->Display());
+  ASSERT_TRUE(wm.Connected());
+  ShowSaverWindow();
+  WaitForWindow("1280x1024");
+  const OtherXClient::WindowId window = WindowNamed(kTitle);
+  ASSERT_NE(window, 0u);
+  wm.RequestClose(window);
+  ASSERT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::Close) != nullptr; }));
+  EXPECT_EQ(Find(InputEvent::Kind::Close)->window, kSaverWindow);
+  // The server reports in order: once this key arrives, so has anything the close caused.
+  Run("xdotool key z");
+  EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::KeyUp) != nullptr; }));
+  EXPECT_EQ(Find(InputEvent::Kind::Quit), nullptr) << "a window's close ended the session";
+  EXPECT_EQ(ViewableGeometry(), "1280x1024");
+}
+
 // Configure mode: every dialog is a desktop window of its own. Focus moving
 // between them is no loss of activation; focus moving away from them is.
 TEST_F(DesktopBackendTest, OnlyFocusLeavingAllOurWindowsDeactivates) {

@@ -86,6 +86,19 @@ void OtherXClient::AnnounceWindowManager(bool thenLeave) {
   XSync(d, False);
 }
 
+void OtherXClient::RequestClose(WindowId window) const {
+  Display* d = D(m_display);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window, False, NoEventMask, &e);
+  XSync(d, False);
+}
+
 std::vector<std::string> OtherXClient::WindowState(WindowId window) const {
   Display* d = D(m_display);
   std::vector<std::string> names;

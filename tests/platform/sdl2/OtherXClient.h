@@ -40,6 +40,9 @@ class OtherXClient {
   // check window is destroyed again, as a window manager that died leaves it.
   void AnnounceWindowManager(bool thenLeave);
 
+  // A window manager's close: WM_DELETE_WINDOW sent to the window.
+  void RequestClose(WindowId window) const;
+
   // The atoms of a window's _NET_WM_STATE, by name.
   std::vector<std::string> WindowState(WindowId window) const;
 
