@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/Backend.h"
+#include "platform/sdl2/ProtectedWindowGuard.h"
 #include "platform/sdl2/SdlAudio.h"
 #include "platform/sdl2/SdlDisplay.h"
 
@@ -39,11 +40,16 @@ class SdlBackend final : public Backend {
   void TranslateWindowEvent(const SDL_WindowEvent& e);
   void QueueQuitOnce();
   bool FocusComingBack() const;
+  // The guard follows the run-mode window while the input is held.
+  void FollowGuard();
 
   Uint64 m_start;
+  SDL_Rect m_primary;
   std::unique_ptr<SdlDisplay> m_display;
   SdlAudio m_audio;
   std::deque<InputEvent> m_pending;
   bool m_active = false;
   bool m_quitSent = false;
+  bool m_grab = false;
+  ProtectedWindowGuard m_guard;
 };

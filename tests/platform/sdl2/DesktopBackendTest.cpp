@@ -585,6 +585,72 @@ TEST_F(DesktopBackendTest, GrabInputTakesKeyboardAndPointerFromOtherClientsUntil
 
 // A saver started on idle by a desktop tool must let the display blank and
 // power down later as the user set it: the running notice holds nothing off.
+// While the input is held (a protected saver), nothing another client does
+// takes it away for good: the window is put back mapped, on top, at the
+// display's size, with the focus and both grabs, keys typed reach it and not
+// the other client, and the program hears of it as of another application
+// coming, so that a protected saver asks for its password.
+TEST_F(DesktopBackendTest, HeldInputIsTakenBackFromEveryOtherClient) {
+  struct Case {
+    const char* what;
+    // `x` runs a command against the test's display.
+    std::function<void(const std::function<void(std::string)>& x, OtherXClient&, OtherXClient::WindowId)> intrude;
+  };
+  const Case cases[] = {
+      {"focus to a window of its own below the saver",
+       [](const auto&, OtherXClient& o, OtherXClient::WindowId) { o.Focus(o.MapWindow(/*below=*/true)); }},
+      {"focus to the root", [](const auto&, OtherXClient& o, OtherXClient::WindowId) { o.Focus(0); }},
+      {"unmapping the saver",
+       [](const auto& x, OtherXClient&, OtherXClient::WindowId w) {
+         x("xdotool windowunmap --sync " + std::to_string(w));
+       }},
+      {"lowering the saver",
+       [](const auto&, OtherXClient& o, OtherXClient::WindowId w) {
+         o.MapWindow(/*below=*/true);
+         o.Lower(w);
+       }},
+      {"resizing the saver",
+       [](const auto& x, OtherXClient&, OtherXClient::WindowId w) {
+         x("xdotool windowsize " + std::to_string(w) + " 400 300");
+       }},
+      {"a window mapped on top",
+       [](const auto&, OtherXClient& o, OtherXClient::WindowId) { o.MapWindow(/*below=*/false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_backend.reset();
+    m_server.reset();
+    m_events.clear();
+    Open("1280x1024x24");
+    if (IsSkipped() || HasFatalFailure()) return;
+    OtherXClient other(m_server->Display());
+    ASSERT_TRUE(other.Connected());
+    ShowSaverWindow();
+    WaitForWindow("1280x1024");
+    ASSERT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::AppActivated) != nullptr; }));
+    const OtherXClient::WindowId window = WindowNamed(kTitle);
+    ASSERT_NE(window, 0u);
+    backend().GrabInput(true);
+    ASSERT_TRUE(PumpUntil([&] { return !other.CanGrabKeyboard() && !other.CanGrabPointer(); }));
+    m_events.clear();
+
+    c.intrude([this](const std::string& command) { Run(command); }, other, window);
+    EXPECT_TRUE(PumpUntil([&] {
+      return ViewableGeometry() == "1280x1024" && other.TopWindow() == window && other.FocusedWindow() == window &&
+             !other.CanGrabKeyboard() && !other.CanGrabPointer();
+    })) << "geometry " << ViewableGeometry() << ", on top " << (other.TopWindow() == window) << ", focused "
+        << (other.FocusedWindow() == window);
+    EXPECT_NE(Find(InputEvent::Kind::AppDeactivated), nullptr) << "the program was not told";
+
+    other.KeysReceived();
+    Run("xdotool key q");
+    EXPECT_TRUE(PumpUntil([&] {
+      return Find(InputEvent::Kind::KeyUp, [](const InputEvent& e) { return e.vk == 'Q'; }) != nullptr;
+    })) << "the key did not reach the saver";
+    EXPECT_EQ(other.KeysReceived(), 0) << "the other client got the key";
+  }
+}
+
 TEST_F(DesktopBackendTest, ScreenSaverRunningLeavesTheServersBlankingAlone) {
   Open("1280x1024x24");
   if (IsSkipped() || HasFatalFailure()) return;

@@ -86,6 +86,61 @@ void OtherXClient::AnnounceWindowManager(bool thenLeave) {
   XSync(d, False);
 }
 
+OtherXClient::WindowId OtherXClient::MapWindow(bool below) {
+  Display* d = D(m_display);
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 200, 200, 0, 0, WhitePixel(d, 0));
+  XSelectInput(d, w, KeyPressMask);
+  XMapWindow(d, w);
+  if (below) XLowerWindow(d, w);
+  XSync(d, False);
+  return w;
+}
+
+void OtherXClient::Lower(WindowId window) const {
+  XLowerWindow(D(m_display), window);
+  XSync(D(m_display), False);
+}
+
+void OtherXClient::Focus(WindowId window) const {
+  Display* d = D(m_display);
+  XSetInputFocus(d, window ? window : DefaultRootWindow(d), RevertToParent, CurrentTime);
+  XSync(d, False);
+}
+
+OtherXClient::WindowId OtherXClient::FocusedWindow() const {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(D(m_display), &focus, &revert);
+  return focus;
+}
+
+int OtherXClient::KeysReceived() {
+  Display* d = D(m_display);
+  XSync(d, False);
+  int keys = 0;
+  while (XPending(d) > 0) {
+    XEvent e;
+    XNextEvent(d, &e);
+    keys += e.type == KeyPress;
+  }
+  return keys;
+}
+
+OtherXClient::WindowId OtherXClient::TopWindow() const {
+  Display* d = D(m_display);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  WindowId top = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
+    for (unsigned int i = count; i-- > 0 && !top;) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) top = children[i];
+    }
+  }
+  if (children) XFree(children);
+  return top;
+}
+
 void OtherXClient::RequestClose(WindowId window) const {
   Display* d = D(m_display);
   XEvent e{};

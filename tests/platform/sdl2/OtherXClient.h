@@ -40,6 +40,19 @@ class OtherXClient {
   // check window is destroyed again, as a window manager that died leaves it.
   void AnnounceWindowManager(bool thenLeave);
 
+  // A window of this client's own at 10, 10, 200 x 200 that counts the keys it
+  // gets; mapped on top, or lowered below every other window.
+  WindowId MapWindow(bool below);
+  // Puts any client's window below all others (xdotool has no such command everywhere).
+  void Lower(WindowId window) const;
+  // Sets the input focus (to a window, or with 0 to the root).
+  void Focus(WindowId window) const;
+  WindowId FocusedWindow() const;
+  // Key presses that reached this client's windows since the last call.
+  int KeysReceived();
+  // The top-most child of the root that shows.
+  WindowId TopWindow() const;
+
   // A window manager's close: WM_DELETE_WINDOW sent to the window.
   void RequestClose(WindowId window) const;
 
