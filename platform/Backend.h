@@ -49,6 +49,8 @@ struct TopLevelWindowInfo {
   // A caption bar the program draws itself (window coordinates; empty for none):
   // the backend shows such a window without decorations of its own and lets the bar move it.
   RECT dragArea;
+  // The program's active window: the backend gives its desktop window the keyboard.
+  bool active = false;
 };
 
 class Backend {

@@ -195,12 +195,23 @@ void SdlDisplay::Update(const std::vector<TopLevelWindowInfo>& windows) {
   m_shown.clear();  // what is left is no longer shown
   m_shown = std::move(next);
 
+  const auto active = std::find_if(windows.begin(), windows.end(), [](const TopLevelWindowInfo& w) { return w.active; });
+  const HWND activeNow = active != windows.end() ? active->hwnd : nullptr;
   if (created && !m_shown.empty()) {
     // The window on top takes the keyboard, in run mode the full-screen one.
     SDL_Window* top = FullScreenWindow() ? FullScreenWindow() : m_shown.front().window.get();
     SDL_RaiseWindow(top);
     SDL_SetWindowInputFocus(top);
+  } else if (activeNow && activeNow != m_active && !FullScreenWindow()) {
+    // The program moved its activation (a message box ended and its owner is
+    // active again): the desktop's keyboard follows. Without a window manager
+    // nobody else gives the focus back; the server only drops it with the window.
+    if (Shown* s = Find(activeNow)) {
+      SDL_RaiseWindow(s->window.get());
+      SDL_SetWindowInputFocus(s->window.get());
+    }
   }
+  m_active = activeNow;
   SetGrab(m_grab);
   // The pointer stays hidden over the scene unless a dialog sits over it.
   m_dialogOverScene = full != windows.end() &&

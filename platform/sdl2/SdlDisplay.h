@@ -76,6 +76,7 @@ class SdlDisplay {
   // Asked once, when the first full-screen window is made.
   std::optional<bool> m_windowManager;
   std::vector<Shown> m_shown;
+  HWND m_active = nullptr;  // the program's active window at the last update
   bool m_grab = false;
   bool m_cursorWanted = true;
   bool m_dialogOverScene = false;

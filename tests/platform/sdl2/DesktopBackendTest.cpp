@@ -378,6 +378,43 @@ TEST_F(DesktopBackendTest, OnlyFocusLeavingAllOurWindowsDeactivates) {
   EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::AppDeactivated) != nullptr; }));
 }
 
+// With no window manager nobody gives the focus back when a window goes: when
+// a message box ends, the keyboard follows the program's activation back to
+// the dialog that owned it.
+TEST_F(DesktopBackendTest, WhenAModalWindowEndsTheKeyboardGoesBackToItsOwner) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  OtherXClient other(m_server->Display());
+  ASSERT_TRUE(other.Connected());
+  auto window = [](std::uintptr_t id, const char* title, RECT rect, bool active) {
+    TopLevelWindowInfo info;
+    info.hwnd = reinterpret_cast<HWND>(id);
+    info.title = title;
+    info.rect = rect;
+    info.visible = true;
+    info.active = active;
+    return info;
+  };
+  const RECT dialogRect{100, 100, 400, 300}, boxRect{150, 150, 350, 250};
+  backend().TopLevelWindowsChanged({window(0x20, kTitle, dialogRect, true)});
+  WaitForWindow("300x200");
+  const OtherXClient::WindowId dialog = WindowNamed(kTitle);
+  ASSERT_NE(dialog, 0u);
+  ASSERT_TRUE(PumpUntil([&] { return other.FocusedWindow() == dialog; }));
+
+  backend().TopLevelWindowsChanged(
+      {window(0x21, "Zumbly box", boxRect, true), window(0x20, kTitle, dialogRect, false)});
+  OtherXClient::WindowId box = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (box = WindowNamed("Zumbly box")) != 0 && other.FocusedWindow() == box; }));
+
+  backend().TopLevelWindowsChanged({window(0x20, kTitle, dialogRect, true)});
+  EXPECT_TRUE(PumpUntil([&] { return other.FocusedWindow() == dialog; }))
+      << "the focus is on " << other.FocusedWindow() << ", not the dialog " << dialog;
+  m_events.clear();
+  Run("xdotool key z");
+  EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::KeyUp) != nullptr; })) << "the key went nowhere";
+}
+
 TEST_F(DesktopBackendTest, WaveImagePlaysOnTheAudioDevice) {
   const std::string file = std::string(ZUMBLY_BINARY_DIR) + "/disk-audio-" + std::to_string(getpid()) + ".raw";
   std::remove(file.c_str());
