@@ -688,6 +688,24 @@ TEST_F(DesktopBackendTest, HeldInputIsTakenBackFromEveryOtherClient) {
   }
 }
 
+// A grab that another client holds cannot be broken; it is asked for again
+// until that client lets go.
+TEST_F(DesktopBackendTest, HeldInputIsAskedForUntilTheOtherClientLetsGo) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  OtherXClient other(m_server->Display());
+  ASSERT_TRUE(other.Connected());
+  ShowSaverWindow();
+  WaitForWindow("1280x1024");
+  ASSERT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::AppActivated) != nullptr; }));
+  ASSERT_TRUE(other.HoldKeyboard());
+  backend().GrabInput(true);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+  other.ReleaseKeyboard();
+  EXPECT_TRUE(PumpUntil([&] { return !other.CanGrabKeyboard(); })) << "the keyboard was not taken once free";
+}
+
 TEST_F(DesktopBackendTest, ScreenSaverRunningLeavesTheServersBlankingAlone) {
   Open("1280x1024x24");
   if (IsSkipped() || HasFatalFailure()) return;

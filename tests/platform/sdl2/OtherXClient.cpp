@@ -30,6 +30,18 @@ bool OtherXClient::CanGrabKeyboard() const {
   return result == GrabSuccess;
 }
 
+bool OtherXClient::HoldKeyboard() const {
+  Display* d = D(m_display);
+  const int result = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  XSync(d, False);
+  return result == GrabSuccess;
+}
+
+void OtherXClient::ReleaseKeyboard() const {
+  XUngrabKeyboard(D(m_display), CurrentTime);
+  XSync(D(m_display), False);
+}
+
 bool OtherXClient::CanGrabPointer() const {
   Display* d = D(m_display);
   const int result = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,

@@ -22,6 +22,9 @@ class OtherXClient {
   // and gives it back at once when that worked. True when it worked; false
   // when someone else holds it.
   bool CanGrabKeyboard() const;
+  // Takes the keyboard and keeps it until ReleaseKeyboard; true when it got it.
+  bool HoldKeyboard() const;
+  void ReleaseKeyboard() const;
   bool CanGrabPointer() const;
 
   bool HasXFixes() const;
