@@ -109,8 +109,11 @@ void ProtectedWindowGuard::Notice(const SDL_Event& event) {
       m_nextCheck = 0;
       return;
     case FocusOut:
-      // Our own grabs move the focus too (modes NotifyGrab and NotifyUngrab): nothing was taken then.
-      if (x.xfocus.mode != NotifyGrab && x.xfocus.mode != NotifyUngrab) m_nextCheck = 0;
+    case FocusIn:
+      // Taking a grab moves the focus too (NotifyGrab): nothing was taken then. A
+      // release (NotifyUngrab) may be SDL's, which lets go whenever it thinks its window
+      // lost the focus; a focus moved away is another client's doing.
+      if (x.xfocus.mode == NotifyUngrab || (x.type == FocusOut && x.xfocus.mode != NotifyGrab)) m_nextCheck = 0;
       return;
     default:
       return;

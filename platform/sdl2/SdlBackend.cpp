@@ -37,7 +37,9 @@ void SdlBackend::WaitForEvent(std::optional<DWORD> until) {
 bool SdlBackend::PollEvent(InputEvent& event) {
   SDL_Event e;
   while (m_pending.empty() && SDL_PollEvent(&e)) Translate(e);
-  if (m_pending.empty() && m_guard.CheckIfDue(SDL_GetTicks64())) {
+  // Before any input is handed on: handling it may take long (a prompt to
+  // open), and a focus taken away must be back before SDL lets go of its grab.
+  if (m_guard.CheckIfDue(SDL_GetTicks64())) {
     // Another client took the window's hold away, and it has been put back:
     // as another application coming and going, which a protected saver answers
     // with its password prompt.

@@ -183,6 +183,7 @@ TEST_F(SaverRun, WithProtectionAnotherClientGetsNeitherTheKeysNorTheScreen) {
   ASSERT_TRUE(other.Connected());
   const OtherXClient::WindowId saver = other.TopWindow();
   ASSERT_NE(saver, 0u);
+  ASSERT_TRUE(WaitUntil([&] { return !other.CanGrabKeyboard(); })) << "the saver never took the keyboard";
   other.Focus(other.MapWindow(/*below=*/true));
   X("xdotool type abcde");
   EXPECT_TRUE(WaitForPrompt()) << "no prompt after the focus was taken";
