@@ -76,7 +76,8 @@ void ProtectedWindowGuard::Hold(SDL_Window* window, SDL_Rect bounds) {
     m_display = nullptr;
     m_xwindow = 0;
   }
-  if (!window) return;
+  // A window lent by another program (a screen-saver host's) is that program's to hold.
+  if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FOREIGN)) return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;

@@ -7,7 +7,7 @@
 // the focus, which any client may take with XSetInputFocus, and a grab ends
 // by itself when the window is unmapped.
 //
-// Only the X11 driver is guarded; elsewhere Hold does nothing.
+// Only the X11 driver is guarded, and only windows of our own; elsewhere Hold does nothing.
 #pragma once
 
 #include <SDL.h>
