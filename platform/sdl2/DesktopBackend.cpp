@@ -7,6 +7,7 @@
 #include "platform/Screen.h"
 #include "platform/sdl2/DisplayScale.h"
 #include "platform/sdl2/SdlBackend.h"
+#include "platform/sdl2/X11Errors.h"
 
 std::unique_ptr<Backend> CreateDesktopBackend(std::string& error) {
   // Measured on Xvfb without a GPU (bench/SdlPresentPathBench.cpp), a whole
@@ -53,6 +54,7 @@ std::unique_ptr<Backend> CreateDesktopBackend(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
+  if (driver == "x11") TolerateEventsSentToGoneWindows();
   const int scale = DisplayScale(primary.w, primary.h);
   InstallScreen(primary.w / scale, primary.h / scale);
   return std::make_unique<SdlBackend>(primary, scale);

@@ -337,6 +337,19 @@ TEST_F(DesktopBackendTest, AWindowManagersCloseNamesTheWindowAndEndsNothing) {
   EXPECT_EQ(ViewableGeometry(), "1280x1024");
 }
 
+// SDL's own wake-up event can reach the server after the window it was sent
+// to is gone (a window closed right after input): that must not end the
+// program. Xlib's handler is the process's, so any connection shows it; without
+// the tolerance this test binary ends here with status 1.
+TEST_F(DesktopBackendTest, AnEventSentToAWindowThatIsGoneEndsNothing) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  OtherXClient other(m_server->Display());
+  ASSERT_TRUE(other.Connected());
+  other.SendToGoneWindow();
+  SUCCEED() << "still running";
+}
+
 // Configure mode: every dialog is a desktop window of its own. Focus moving
 // between them is no loss of activation; focus moving away from them is.
 TEST_F(DesktopBackendTest, OnlyFocusLeavingAllOurWindowsDeactivates) {

@@ -153,6 +153,19 @@ OtherXClient::WindowId OtherXClient::TopWindow() const {
   return top;
 }
 
+void OtherXClient::SendToGoneWindow() const {
+  Display* d = D(m_display);
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XDestroyWindow(d, w);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 8;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XSync(d, False);
+}
+
 void OtherXClient::RequestClose(WindowId window) const {
   Display* d = D(m_display);
   XEvent e{};

@@ -56,6 +56,10 @@ class OtherXClient {
   // The top-most child of the root that shows.
   WindowId TopWindow() const;
 
+  // Sends an event to a window of its own that it has just destroyed, and
+  // waits for the server's answer (an error, handled by this process's handler).
+  void SendToGoneWindow() const;
+
   // A window manager's close: WM_DELETE_WINDOW sent to the window.
   void RequestClose(WindowId window) const;
 
