@@ -5,8 +5,8 @@
 
 namespace {
 
-// While grabbed, a look now and then catches what no event reports (a grab
-// SDL let go of); without the grabs they are asked for again soon.
+// While grabbed, a look now and then catches what no event reports (the focus
+// moved away); without the grabs they are asked for again soon.
 constexpr std::uint64_t kCheckPeriodMs = 100;
 constexpr std::uint64_t kRetryMs = 20;
 
@@ -71,6 +71,11 @@ void ProtectedWindowGuard::Hold(SDL_Window* window, SDL_Rect bounds) {
   if (window == m_window) return;
   if (m_window) {
     Ungrab();
+    {
+      // The window may be gone already.
+      ErrorTrap trap(D(m_display));
+      XSelectInput(D(m_display), m_xwindow, static_cast<long>(m_sdlEventMask));
+    }
     SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
     m_window = nullptr;
     m_display = nullptr;
@@ -87,9 +92,15 @@ void ProtectedWindowGuard::Hold(SDL_Window* window, SDL_Rect bounds) {
   Display* d = D(m_display);
   {
     ErrorTrap trap(d);
-    // Being covered by another window is reported only to those who ask.
     XWindowAttributes a;
-    if (XGetWindowAttributes(d, m_xwindow, &a)) XSelectInput(d, m_xwindow, a.your_event_mask | VisibilityChangeMask);
+    if (XGetWindowAttributes(d, m_xwindow, &a)) {
+      m_sdlEventMask = static_cast<unsigned long>(a.your_event_mask);
+      // Being covered by another window is reported only to those who ask. SDL
+      // lets go of its grabs the moment it sees its focus go, which any client
+      // may cause: it sees no focus changes while the window is held (a look
+      // finds them instead), and keeps believing in the focus it had.
+      XSelectInput(d, m_xwindow, (a.your_event_mask | VisibilityChangeMask) & ~FocusChangeMask);
+    }
   }
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   m_grabbed = false;
@@ -109,13 +120,6 @@ void ProtectedWindowGuard::Notice(const SDL_Event& event) {
     case ReparentNotify:
       m_nextCheck = 0;
       return;
-    case FocusOut:
-    case FocusIn:
-      // Taking a grab moves the focus too (NotifyGrab): nothing was taken then. A
-      // release (NotifyUngrab) may be SDL's, which lets go whenever it thinks its window
-      // lost the focus; a focus moved away is another client's doing.
-      if (x.xfocus.mode == NotifyUngrab || (x.type == FocusOut && x.xfocus.mode != NotifyGrab)) m_nextCheck = 0;
-      return;
     default:
       return;
   }
@@ -124,7 +128,8 @@ void ProtectedWindowGuard::Notice(const SDL_Event& event) {
 bool ProtectedWindowGuard::CheckIfDue(std::uint64_t now) {
   if (!m_window || now < m_nextCheck) return false;
   const bool taken = Restore();
-  m_nextCheck = now + (m_grabbed ? kCheckPeriodMs : kRetryMs);
+  // After a change, soon again: whoever made it may go on.
+  m_nextCheck = now + (m_grabbed && !taken ? kCheckPeriodMs : kRetryMs);
   // The first look only takes hold: the window may still be on its way to the screen.
   const bool report = taken && !m_first;
   m_first = false;

@@ -26,7 +26,7 @@ class ProtectedWindowGuard {
   bool Holding() const { return m_window != nullptr; }
 
   // An event SDL took from the server: a change to the window (unmapped,
-  // moved, restacked, covered, the focus gone) makes the next check due at once.
+  // moved, restacked, covered) makes the next check due at once.
   void Notice(const SDL_Event& event);
   // The tick (SDL_GetTicks64) at which the next check is due, while holding.
   std::uint64_t NextCheck() const { return m_nextCheck; }
@@ -43,6 +43,7 @@ class ProtectedWindowGuard {
   SDL_Rect m_bounds{};
   void* m_display = nullptr;   // SDL's own connection (Display*): grabs belong to a connection
   unsigned long m_xwindow = 0;  // the window's X id
+  unsigned long m_sdlEventMask = 0;  // what SDL selected on it, given back on release
   bool m_grabbed = false;       // both grabs held at the last check
   bool m_first = true;          // no check since Hold
   std::uint64_t m_nextCheck = 0;
