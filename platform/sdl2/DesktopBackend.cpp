@@ -35,6 +35,7 @@ std::unique_ptr<Backend> CreateDesktopBackend(std::string& error) {
     return std::string("cannot open a display: ") +
            (display && *display ? std::string("cannot connect to ") + display : "DISPLAY is not set");
   };
+  TolerateEventsSentToGoneWindows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string why = SDL_GetError();
     error = chosen || why.empty() ? std::string("cannot open a display: ") + why : noDisplay() + " (" + why + ")";
@@ -54,7 +55,6 @@ std::unique_ptr<Backend> CreateDesktopBackend(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
-  if (driver == "x11") TolerateEventsSentToGoneWindows();
   const int scale = DisplayScale(primary.w, primary.h);
   InstallScreen(primary.w / scale, primary.h / scale);
   return std::make_unique<SdlBackend>(primary, scale);

@@ -7,5 +7,7 @@
 // goes on to the handler that was in place.
 #pragma once
 
-// Call after SDL's video subsystem is up on X11 (SDL puts its own handler in then).
+// Call before SDL's video subsystem starts: SDL chains its own handler to the
+// one in place then and puts that one back before it closes its connections,
+// which is when the late error is reported.
 void TolerateEventsSentToGoneWindows();

@@ -339,13 +339,17 @@ TEST_F(DesktopBackendTest, AWindowManagersCloseNamesTheWindowAndEndsNothing) {
 
 // SDL's own wake-up event can reach the server after the window it was sent
 // to is gone (a window closed right after input): that must not end the
-// program. Xlib's handler is the process's, so any connection shows it; without
-// the tolerance this test binary ends here with status 1.
+// program, neither while SDL runs nor when SDL closes its connections (the
+// error is reported then, after SDL put back the handler it found). Xlib's
+// handler is the process's, so any connection shows it; without the tolerance
+// this test binary ends here with status 1.
 TEST_F(DesktopBackendTest, AnEventSentToAWindowThatIsGoneEndsNothing) {
   Open("1280x1024x24");
   if (IsSkipped() || HasFatalFailure()) return;
   OtherXClient other(m_server->Display());
   ASSERT_TRUE(other.Connected());
+  other.SendToGoneWindow();
+  m_backend.reset();
   other.SendToGoneWindow();
   SUCCEED() << "still running";
 }
