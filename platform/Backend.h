@@ -23,7 +23,8 @@ struct InputEvent {
     AppDeactivated,  // another application became active
     AppActivated,
     Expose,          // the backend lost what it showed: repaint everything
-    Quit,            // the user or the system closed the session
+    Close,           // window: the desktop asks to close it (a window manager's close); null for the active one
+    Quit,            // the session ends (the system shuts the program down); a window's close is Close
   };
   Kind kind = Kind::KeyDown;
   UINT vk = 0;
@@ -34,6 +35,7 @@ struct InputEvent {
   int x = 0;
   int y = 0;
   int button = 0;
+  HWND window = nullptr;
 };
 
 // What a backend needs to know of a top-level window to show it.
@@ -47,6 +49,8 @@ struct TopLevelWindowInfo {
   // A caption bar the program draws itself (window coordinates; empty for none):
   // the backend shows such a window without decorations of its own and lets the bar move it.
   RECT dragArea;
+  // The program's active window: the backend gives its desktop window the keyboard.
+  bool active = false;
 };
 
 class Backend {

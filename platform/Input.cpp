@@ -112,6 +112,16 @@ void RouteMouse(const InputEvent& e, std::vector<MSG>& out) {
                     MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)), GetTickCount(), p});
 }
 
+// The desktop's close of a window is the system-menu close of its top-level
+// window: a dialog cancels, and the window's own handler decides the rest. A
+// disabled window takes it no more than a key.
+void RouteClose(const InputEvent& e, std::vector<MSG>& out) {
+  wm::WindowManager& m = Manager();
+  HWND target = e.window && IsWindow(e.window) ? m.Root(e.window) : m.active;
+  if (!target || !TakesInput(target)) return;
+  out.push_back(MSG{target, WM_SYSCOMMAND, SC_CLOSE, 0, GetTickCount(), m.pointer});
+}
+
 }  // namespace
 
 bool wm::RouteNextInput(std::vector<MSG>& out) {
@@ -129,6 +139,7 @@ bool wm::RouteNextInput(std::vector<MSG>& out) {
     case InputEvent::Kind::Expose:
       if (HasScreen()) TheScreen().MarkAllDirty();
       break;
+    case InputEvent::Kind::Close: RouteClose(e, out); break;
     case InputEvent::Kind::Quit: PostQuitMessage(0); break;
   }
   return true;

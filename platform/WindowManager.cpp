@@ -127,7 +127,7 @@ void WindowManager::NotifyBackend() const {
   for (HWND h : topLevel) {
     const WindowState* w = Find(h);
     list.push_back(TopLevelWindowInfo{h, w->title, w->rect, w->visible, (w->exStyle & WS_EX_TOPMOST) != 0,
-                                      (w->style & WS_POPUP) && w->rect == screen, w->dragArea});
+                                      (w->style & WS_POPUP) && w->rect == screen, w->dragArea, h == active});
   }
   TheBackend().TopLevelWindowsChanged(list);
 }

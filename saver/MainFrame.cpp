@@ -257,8 +257,14 @@ BOOL CMainFrame::OnSetCursor(CWnd*, UINT, UINT) {
   return TRUE;
 }
 
+// A close of the saver's window is the user coming back, like a key: it never
+// closes a protected saver behind its password. Starting a saver again is dropped.
 void CMainFrame::OnSysCommand(UINT nID, LPARAM lParam) {
-  if (nID == SC_SCREENSAVE || nID == SC_CLOSE) return;
+  if (nID == SC_CLOSE) {
+    RequestEnd();
+    return;
+  }
+  if (nID == SC_SCREENSAVE) return;
   CFrameWnd::OnSysCommand(nID, lParam);
 }
 

@@ -12,7 +12,7 @@ cd "$here"
 packages=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libx11-dev libxfixes-dev libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev
+  libsdl2-dev libx11-dev libxfixes-dev libxss-dev libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev
   xvfb xdotool x11-utils x11-apps imagemagick
   xscreensaver desktop-file-utils man-db libxml2-utils dpkg-dev
 )

@@ -72,6 +72,10 @@ class HeadlessBackend : public Backend {
   void Click(int button, int x, int y) { ButtonDown(button, x, y); ButtonUp(button, x, y); }
   void OtherApplicationActivated() { Inject(InputEvent{InputEvent::Kind::AppDeactivated}); }
   void ApplicationReturned() { Inject(InputEvent{InputEvent::Kind::AppActivated}); }
+  // The desktop's close of a top-level window (null: the active one).
+  void CloseRequest(HWND window) { Inject(InputEvent{.kind = InputEvent::Kind::Close, .window = window}); }
+  // The session ends under the program (the desktop's shutdown, a signal).
+  void SessionEnds() { Inject(InputEvent{InputEvent::Kind::Quit}); }
 
   // --- What the program did ---
   const std::vector<TopLevelWindowInfo>& Windows() const { return m_windows; }

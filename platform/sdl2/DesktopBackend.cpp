@@ -7,6 +7,7 @@
 #include "platform/Screen.h"
 #include "platform/sdl2/DisplayScale.h"
 #include "platform/sdl2/SdlBackend.h"
+#include "platform/sdl2/X11Errors.h"
 
 std::unique_ptr<Backend> CreateDesktopBackend(std::string& error) {
   // Measured on Xvfb without a GPU (bench/SdlPresentPathBench.cpp), a whole
@@ -15,11 +16,14 @@ std::unique_ptr<Backend> CreateDesktopBackend(std::string& error) {
   // software renderer and 2.5 ms with OpenGL. So the plain surface. A hint
   // set in the environment still wins.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // The desktop's blanking is held off only while the saver runs, not for as long as SDL is up.
+  // The desktop's blanking and power saving go on as the user set them, saver or not.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // A protected saver keeps running behind its prompt when it loses the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A window manager's close of the last window is no quit of the program:
+  // the window's own handling decides (a protected saver asks for its password).
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // Wayland is reached through the runtime folder; without one, trying it
   // only makes libwayland print a line of its own on standard error.
   const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
@@ -31,6 +35,7 @@ std::unique_ptr<Backend> CreateDesktopBackend(std::string& error) {
     return std::string("cannot open a display: ") +
            (display && *display ? std::string("cannot connect to ") + display : "DISPLAY is not set");
   };
+  TolerateEventsSentToGoneWindows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string why = SDL_GetError();
     error = chosen || why.empty() ? std::string("cannot open a display: ") + why : noDisplay() + " (" + why + ")";

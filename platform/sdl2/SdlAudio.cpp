@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/sdl2/QuietAlsa.h"
+
 namespace {
 
 struct StreamDeleter {
@@ -26,6 +28,7 @@ bool SdlAudio::Open() {
   if (m_device != 0) return true;
   if (m_tried) return false;
   m_tried = true;
+  SilenceAlsaDiagnostics();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   m_subsystem = true;
   SDL_AudioSpec want{};

@@ -6,14 +6,14 @@
 #include "platform/sdl2/Windows1252.h"
 
 SdlBackend::SdlBackend(SDL_Rect primary, int scale)
-    : m_start(SDL_GetTicks64()), m_display(std::make_unique<SdlDisplay>(primary, scale)) {
+    : m_start(SDL_GetTicks64()), m_primary(primary), m_display(std::make_unique<SdlDisplay>(primary, scale)) {
   SDL_StartTextInput();
 }
 
 SdlBackend::~SdlBackend() {
+  m_guard.Hold(nullptr, m_primary);
   m_display.reset();
   m_foreign.reset();
-  SDL_EnableScreenSaver();
   SDL_Quit();
 }
 
@@ -21,19 +21,34 @@ DWORD SdlBackend::Now() { return static_cast<DWORD>(SDL_GetTicks64() - m_start);
 
 void SdlBackend::WaitForEvent(std::optional<DWORD> until) {
   if (!m_pending.empty() || (m_foreign && m_foreign->Gone())) return;
-  if (!until) {
+  // Tick counts wrap: the difference, read as signed, is what is left.
+  std::optional<std::int64_t> left;
+  if (until) left = static_cast<std::int32_t>(*until - Now());
+  if (m_guard.Holding()) {
+    const auto check = static_cast<std::int64_t>(m_guard.NextCheck()) - static_cast<std::int64_t>(SDL_GetTicks64());
+    left = left ? std::min(*left, check) : check;
+  }
+  if (!left) {
     SDL_WaitEvent(nullptr);
     return;
   }
-  // Tick counts wrap: the difference, read as signed, is what is left.
-  const auto left = static_cast<std::int32_t>(*until - Now());
-  if (left > 0) SDL_WaitEventTimeout(nullptr, left);
+  if (*left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(*left));
 }
 
 bool SdlBackend::PollEvent(InputEvent& event) {
   if (m_foreign && m_foreign->Gone()) QueueQuitOnce();
   SDL_Event e;
   while (m_pending.empty() && SDL_PollEvent(&e)) Translate(e);
+  // Before any input is handed on: handling it may take long (a prompt to
+  // open), and a focus taken away must be back before SDL lets go of its grab.
+  if (m_guard.CheckIfDue(SDL_GetTicks64())) {
+    // Another client took the window's hold away, and it has been put back:
+    // as another application coming and going, which a protected saver answers
+    // with its password prompt.
+    m_pending.push_back(InputEvent{.kind = InputEvent::Kind::AppDeactivated});
+    m_pending.push_back(InputEvent{.kind = InputEvent::Kind::AppActivated});
+    m_active = true;
+  }
   if (m_pending.empty()) return false;
   event = m_pending.front();
   m_pending.pop_front();
@@ -101,7 +116,12 @@ void SdlBackend::Translate(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       TranslateWindowEvent(e.window);
       return;
+    case SDL_SYSWMEVENT:
+      m_guard.Notice(e);
+      return;
     case SDL_QUIT:
+      // Only the session's end: SIGTERM or SIGINT, which SDL turns into a quit.
+      // Window closes arrive as window events (SDL is told not to make them a quit).
       QueueQuitOnce();
       return;
     default:
@@ -109,7 +129,7 @@ void SdlBackend::Translate(const SDL_Event& e) {
   }
 }
 
-// Closing a window and SDL's own quit both end the session: tell the platform once.
+// The session ends once, however many signals say so.
 void SdlBackend::QueueQuitOnce() {
   if (m_quitSent) return;
   m_quitSent = true;
@@ -151,7 +171,9 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& e) {
       }
       return;
     case SDL_WINDOWEVENT_CLOSE:
-      QueueQuitOnce();
+      // The desktop's close goes to the window's own handling, like input: a
+      // protected saver asks for its password, a dialog cancels.
+      m_pending.push_back(InputEvent{.kind = InputEvent::Kind::Close, .window = m_display->WindowFor(e.windowID)});
       return;
     default:
       return;
@@ -160,19 +182,20 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& e) {
 
 void SdlBackend::Present(PaletteScreen& screen) { m_display->Present(screen); }
 
-void SdlBackend::TopLevelWindowsChanged(const std::vector<TopLevelWindowInfo>& windows) { m_display->Update(windows); }
-
-void SdlBackend::SetScreenSaverRunning(bool running) {
-  if (running) {
-    SDL_DisableScreenSaver();
-  } else {
-    SDL_EnableScreenSaver();
-  }
+void SdlBackend::TopLevelWindowsChanged(const std::vector<TopLevelWindowInfo>& windows) {
+  m_display->Update(windows);
+  FollowGuard();
 }
 
 void SdlBackend::SetCursorVisible(bool visible) { m_display->SetCursorWanted(visible); }
 
-void SdlBackend::GrabInput(bool grab) { m_display->SetGrab(grab); }
+void SdlBackend::GrabInput(bool grab) {
+  m_grab = grab;
+  m_display->SetGrab(grab);
+  FollowGuard();
+}
+
+void SdlBackend::FollowGuard() { m_guard.Hold(m_grab ? m_display->FullScreenWindow() : nullptr, m_primary); }
 
 void SdlBackend::Beep(UINT) { m_audio.Beep(); }
 

@@ -9,6 +9,7 @@
 
 #include "platform/Backend.h"
 #include "platform/sdl2/ForeignWindow.h"
+#include "platform/sdl2/ProtectedWindowGuard.h"
 #include "platform/sdl2/SdlAudio.h"
 #include "platform/sdl2/SdlDisplay.h"
 
@@ -25,7 +26,9 @@ class SdlBackend final : public Backend {
   bool PollEvent(InputEvent& event) override;
   void Present(PaletteScreen& screen) override;
   void TopLevelWindowsChanged(const std::vector<TopLevelWindowInfo>& windows) override;
-  void SetScreenSaverRunning(bool running) override;
+  // The running notice is left to the platform's own state (the Backend's
+  // default): SDL's inhibit would on X suspend the server's blanking and
+  // power-saving timers, so a saver started on idle kept the monitor lit.
   void SetCursorVisible(bool visible) override;
   void GrabInput(bool grab) override;
   void Beep(UINT type) override;
@@ -42,8 +45,11 @@ class SdlBackend final : public Backend {
   void TranslateWindowEvent(const SDL_WindowEvent& e);
   void QueueQuitOnce();
   bool FocusComingBack() const;
+  // The guard follows the run-mode window while the input is held.
+  void FollowGuard();
 
   Uint64 m_start;
+  SDL_Rect m_primary;
   std::unique_ptr<SdlDisplay> m_display;
   SdlAudio m_audio;
   std::deque<InputEvent> m_pending;
@@ -51,4 +57,6 @@ class SdlBackend final : public Backend {
   bool m_quitSent = false;
   std::unique_ptr<ForeignWindow> m_foreign;
   bool m_resized = false;
+  bool m_grab = false;
+  ProtectedWindowGuard m_guard;
 };

@@ -91,6 +91,15 @@ SDL_Window* SdlDisplay::FullScreenWindow() const {
   return nullptr;
 }
 
+HWND SdlDisplay::WindowFor(Uint32 windowId) const {
+  const Shown* s = FindId(windowId);
+  if (!s) return nullptr;
+  if (s->hwnd) return s->hwnd;
+  for (const Shown& main : m_shown)
+    if (main.fullScreen && main.hwnd) return main.hwnd;
+  return nullptr;
+}
+
 // Created at the display's bounds: without a window manager a full-screen
 // window created at 0 x 0 stays 1 x 1. The full-screen state is asked for
 // only from a window manager that takes it: SDL waits up to 100 ms for an
@@ -198,13 +207,24 @@ void SdlDisplay::Update(const std::vector<TopLevelWindowInfo>& windows) {
   m_shown.clear();  // what is left is no longer shown
   m_shown = std::move(next);
 
+  const auto active = std::find_if(windows.begin(), windows.end(), [](const TopLevelWindowInfo& w) { return w.active; });
+  const HWND activeNow = active != windows.end() ? active->hwnd : nullptr;
   // A foreign window is never raised or focused: the daemon owns it, the keyboard and the pointer.
   if (created && !m_shown.empty() && !m_adoptForeign) {
     // The window on top takes the keyboard, in run mode the full-screen one.
     SDL_Window* top = FullScreenWindow() ? FullScreenWindow() : m_shown.front().window.get();
     SDL_RaiseWindow(top);
     SDL_SetWindowInputFocus(top);
+  } else if (!m_adoptForeign && activeNow && activeNow != m_active && !FullScreenWindow()) {
+    // The program moved its activation (a message box ended and its owner is
+    // active again): the desktop's keyboard follows. Without a window manager
+    // nobody else gives the focus back; the server only drops it with the window.
+    if (Shown* s = Find(activeNow)) {
+      SDL_RaiseWindow(s->window.get());
+      SDL_SetWindowInputFocus(s->window.get());
+    }
   }
+  m_active = activeNow;
   SetGrab(m_grab);
   // The pointer stays hidden over the scene unless a dialog sits over it.
   m_dialogOverScene = full != windows.end() &&

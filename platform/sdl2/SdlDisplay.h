@@ -41,6 +41,9 @@ class SdlDisplay {
   std::optional<POINT> ToScreen(Uint32 windowId, int x, int y) const;
   // The run-mode window, or null.
   SDL_Window* FullScreenWindow() const;
+  // The platform's window shown by one of ours (a cover of another display
+  // stands for the run-mode window); null for a window not ours.
+  HWND WindowFor(Uint32 windowId) const;
   void SetGrab(bool grab);
   void SetCursorWanted(bool visible);
   // Module mode: the run-mode window is shown in a window of another program,
@@ -77,6 +80,7 @@ class SdlDisplay {
   // Asked once, when the first full-screen window is made.
   std::optional<bool> m_windowManager;
   std::vector<Shown> m_shown;
+  HWND m_active = nullptr;  // the program's active window at the last update
   bool m_grab = false;
   bool m_cursorWanted = true;
   bool m_dialogOverScene = false;

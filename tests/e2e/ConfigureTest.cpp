@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tests/e2e/DesktopTest.h"
+#include "tests/platform/sdl2/OtherXClient.h"
 
 namespace {
 
@@ -98,6 +99,22 @@ TEST_F(Configure, AFailedSaveIsShownUntilDismissedAndEndsWithAnErrorStatus) {
   ASSERT_TRUE(status) << "the message did not end on Enter";
   EXPECT_NE(*status, 0) << m_dialog->Stderr();
   EXPECT_TRUE(std::filesystem::is_directory(m_sandbox.SettingsFile()));
+}
+
+// A window manager's close is the dialog's own close: Cancel.
+TEST_F(Configure, AWindowManagersCloseCancels) {
+  const std::string before = "[Animate]\nNumStars=45\n";
+  m_sandbox.WriteSettings(before);
+  const std::string window = OpenDialog();
+  ASSERT_FALSE(window.empty()) << "no window titled \"" << kCaption << "\"; errors: "
+                               << (m_dialog ? m_dialog->Stderr() : "");
+  OtherXClient wm(m_server->Display());
+  ASSERT_TRUE(wm.Connected());
+  wm.RequestClose(std::stoul(window));
+  const auto status = m_dialog->WaitForExit(kEventDeadline);
+  ASSERT_TRUE(status) << "the dialog did not end on the close";
+  EXPECT_EQ(*status, 0) << m_dialog->Stderr();
+  EXPECT_EQ(m_sandbox.ReadSettings(), before);
 }
 
 TEST_F(Configure, ASecondInstanceEndsAtOnceWhileTheDialogIsOpen) {

@@ -1,6 +1,7 @@
 // zumbly /s on a real X server: what it shows, how input ends it, the
 // password prompt over the running scene, and the burst sounds.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "tests/e2e/DesktopTest.h"
+#include "tests/platform/sdl2/OtherXClient.h"
 
 namespace {
 
@@ -32,6 +34,24 @@ class SaverRun : public DesktopTest {
       return shot && CountDifferent(before, *shot, kScene, except) > 0;
     });
     return shot && CountDifferent(before, *shot, kScene, except) > 0 ? shot : std::nullopt;
+  }
+
+  // Waits for the password prompt: a light grey dialog in the middle of the
+  // screen. Its bounds, or nothing when it never shows.
+  std::optional<Rect> WaitForPrompt() {
+    constexpr std::uint32_t kDialogGrey = 0xC0C0C0;
+    int greyBefore = 0;
+    BoundsOfColour(*m_first, kScene, kDialogGrey, &greyBefore);
+    Rect prompt{0, 0, 0, 0};
+    const bool shown = WaitUntil([&] {
+      const auto shot = Screenshot();
+      if (!shot) return false;
+      int grey = 0;
+      prompt = BoundsOfColour(*shot, kScene, kDialogGrey, &grey);
+      return grey > greyBefore + 5000;
+    });
+    if (!shown) return std::nullopt;
+    return prompt;
   }
 
   std::unique_ptr<ChildProcess> m_saver;
@@ -123,6 +143,59 @@ TEST_F(SaverRun, WithProtectionAKeyOpensThePromptOverTheSceneThatKeepsMoving) {
   const Rect besidePrompt{prompt.left - 4, prompt.top - 4, prompt.right + 4, prompt.bottom + 4};
   EXPECT_TRUE(NextFrame(*withPrompt, besidePrompt)) << "the scene stopped behind the prompt";
   EXPECT_TRUE(m_saver->Running()) << "the saver ended without its password";
+}
+
+// A window manager's close (WM_DELETE_WINDOW, as any client may send it) is
+// input: it ends an unprotected saver as a key does and only opens the prompt
+// of a protected one. The session's end (SIGTERM) still ends a protected saver.
+TEST_F(SaverRun, AWindowManagersCloseEndsItAsAKeyDoes) {
+  ASSERT_NO_FATAL_FAILURE(StartSaver());
+  OtherXClient wm(m_server->Display());
+  ASSERT_TRUE(wm.Connected());
+  wm.RequestClose(wm.TopWindow());
+  const auto status = m_saver->WaitForExit(kEventDeadline);
+  ASSERT_TRUE(status) << "still running after the close";
+  EXPECT_EQ(*status, 0) << m_saver->Stderr();
+}
+
+TEST_F(SaverRun, WithProtectionACloseOpensThePromptAndOnlySIGTERMEndsItWithoutThePassword) {
+  m_sandbox.WriteSettings("[Animate]\nProtect=1\n");
+  ASSERT_NO_FATAL_FAILURE(StartSaver());
+  OtherXClient wm(m_server->Display());
+  ASSERT_TRUE(wm.Connected());
+  wm.RequestClose(wm.TopWindow());
+  EXPECT_TRUE(WaitForPrompt()) << "no prompt after the close";
+  EXPECT_TRUE(m_saver->Running()) << "the close ended a protected saver; errors: " << m_saver->Stderr();
+
+  ::kill(m_saver->Pid(), SIGTERM);
+  const auto status = m_saver->WaitForExit(kEventDeadline);
+  ASSERT_TRUE(status) << "SIGTERM did not end it";
+  EXPECT_EQ(*status, 0) << m_saver->Stderr();
+}
+
+// Another client that takes the focus to a window of its own below the saver
+// gets none of the keys typed afterwards: they reach the saver's prompt. One
+// that unmaps the saver sees it back on top at once.
+TEST_F(SaverRun, WithProtectionAnotherClientGetsNeitherTheKeysNorTheScreen) {
+  m_sandbox.WriteSettings("[Animate]\nProtect=1\n");
+  ASSERT_NO_FATAL_FAILURE(StartSaver());
+  OtherXClient other(m_server->Display());
+  ASSERT_TRUE(other.Connected());
+  const OtherXClient::WindowId saver = other.TopWindow();
+  ASSERT_NE(saver, 0u);
+  ASSERT_TRUE(WaitUntil([&] { return !other.CanGrabKeyboard(); })) << "the saver never took the keyboard";
+  other.Focus(other.MapWindow(/*below=*/true));
+  X("xdotool type abcde");
+  EXPECT_TRUE(WaitForPrompt()) << "no prompt after the focus was taken";
+  EXPECT_EQ(other.KeysReceived(), 0) << "keys went to the other client";
+  EXPECT_EQ(other.FocusedWindow(), saver);
+
+  X("xdotool windowunmap --sync " + std::to_string(saver));
+  EXPECT_TRUE(WaitUntil([&] { return other.TopWindow() == saver; })) << "the saver stayed unmapped";
+  X("xdotool type fgh");
+  EXPECT_TRUE(WaitUntil([&] { return other.FocusedWindow() == saver; }));
+  EXPECT_EQ(other.KeysReceived(), 0) << "keys went to the other client";
+  EXPECT_TRUE(m_saver->Running()) << m_saver->Stderr();
 }
 
 TEST_F(SaverRun, TheBurstSoundsReachTheAudioDevice) {

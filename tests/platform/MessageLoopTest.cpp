@@ -246,6 +246,40 @@ TEST(Closing, CloseCommandDestroysAndTheFrameObjectIsDeleted) {
   EXPECT_EQ(deleted, 1);
 }
 
+// The desktop's close of a window reaches its top-level window as the
+// system-menu close; it is input, so a disabled window does not take it.
+TEST(Closing, TheDesktopsCloseIsTheTopLevelWindowsCloseCommand) {
+  HeadlessSession session;
+  LoggingWnd first, second, child;
+  ASSERT_TRUE(first.Create("first", WS_POPUP | WS_VISIBLE));
+  ASSERT_TRUE(second.Create("second", WS_POPUP | WS_VISIBLE));
+  ASSERT_TRUE(child.Create("child", WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, &first));
+  SetActiveWindow(second.m_hWnd);
+  auto closes = [](const LoggingWnd& w) {
+    int n = 0;
+    for (const LoggedMessage& m : w.log) n += m.message == WM_SYSCOMMAND && (m.wParam & 0xFFF0) == SC_CLOSE;
+    return n;
+  };
+
+  session->CloseRequest(child.m_hWnd);
+  session->RunUntilIdle();
+  EXPECT_EQ(closes(first), 1) << "a child's close belongs to its top-level window";
+  EXPECT_EQ(closes(child), 0);
+  EXPECT_FALSE(IsWindow(first.m_hWnd)) << "a window without a handler of its own closes";
+
+  session->CloseRequest(nullptr);
+  session->RunUntilIdle();
+  EXPECT_EQ(closes(second), 1) << "no window named: the active one";
+
+  LoggingWnd disabled;
+  ASSERT_TRUE(disabled.Create("disabled", WS_POPUP | WS_VISIBLE | WS_DISABLED));
+  session->CloseRequest(disabled.m_hWnd);
+  session->RunUntilIdle();
+  EXPECT_EQ(closes(disabled), 0);
+  EXPECT_TRUE(IsWindow(disabled.m_hWnd));
+  EXPECT_FALSE(QuitRequested()) << "a window's close is no end of the session";
+}
+
 TEST(Closing, FailedCreationLeavesTheObjectAlive) {
   HeadlessSession session;
   struct Refusing : CFrameWnd {

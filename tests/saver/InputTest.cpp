@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"right button release", [](HeadlessBackend& b) { b.ButtonUp(2, 5, 5); }, false},
                       InputCase{"a character", [](HeadlessBackend& b) { b.Char('a'); }, false},
                       InputCase{"another application", [](HeadlessBackend& b) { b.OtherApplicationActivated(); },
-                                true}));
+                                true},
+                      InputCase{"the desktop closing the window",
+                                [](HeadlessBackend& b) { b.CloseRequest(GetActiveWindow()); }, true}));
 
 // Watches the end sequence through what it tells the system: each entry says
 // what had already happened when the sound was stopped, the notice withdrawn
@@ -286,6 +288,32 @@ TEST_F(Protected, LosingActivationAsksForThePassword) {
   run.Backend().RunUntilIdle();
   EXPECT_GE(script.opened, 1);
   EXPECT_TRUE(run.Alive());
+}
+
+// A window manager's close is input: the password first. Only the session's
+// own end (the desktop shutting down, a signal) ends it without one.
+TEST_F(Protected, TheDesktopClosingTheWindowAsksForThePassword) {
+  script.answers = {IDCANCEL, IDOK};
+  f = run.Start();
+  const HWND saver = f->m_hWnd;
+  run.Backend().CloseRequest(saver);
+  run.Backend().RunUntilIdle();
+  EXPECT_EQ(script.opened, 1);
+  ASSERT_TRUE(run.Alive()) << "closed without the password";
+  EXPECT_TRUE(run.Backend().ScreenSaverRunning());
+  run.Backend().RunFor(400);
+  run.Backend().CloseRequest(saver);
+  run.Backend().RunUntilIdle();
+  EXPECT_EQ(script.opened, 2);
+  EXPECT_FALSE(run.Alive()) << "the right password after a close ends it";
+}
+
+TEST_F(Protected, TheSessionsEndEndsItWithoutAPrompt) {
+  f = run.Start();
+  run.Backend().SessionEnds();
+  EXPECT_FALSE(run.Backend().RunUntilIdle());
+  EXPECT_TRUE(QuitRequested());
+  EXPECT_EQ(script.opened, 0);
 }
 
 TEST_F(Protected, NoPromptAtAllCountsAsNotAccepted) {

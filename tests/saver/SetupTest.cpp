@@ -214,14 +214,23 @@ TEST(SaverPaint, OtherSizeNotificationsChangeNothing) {
   EXPECT_EQ(f->m_cxClient, 0);
 }
 
-TEST(SaverSystemCommands, CloseAndScreenSaveAreDropped) {
+TEST(SaverSystemCommands, ScreenSaveIsDropped) {
   SaverRun run;
   CMainFrame* f = run.Start();
-  f->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
   f->SendMessage(WM_SYSCOMMAND, SC_SCREENSAVE, 0);
   run.Backend().RunUntilIdle();
   EXPECT_TRUE(run.Alive());
   EXPECT_TRUE(run.Backend().ScreenSaverRunning());
+}
+
+// The close command is input like a key (see the input tests): it ends an
+// unprotected saver through the full end sequence.
+TEST(SaverSystemCommands, CloseEndsLikeAKey) {
+  SaverRun run;
+  CMainFrame* f = run.Start();
+  f->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(run.Alive());
+  EXPECT_FALSE(run.Backend().ScreenSaverRunning());
 }
 
 TEST(SaverSetup, TheCursorIsHidden) {

@@ -58,6 +58,25 @@ TEST_P(ChangePasswordRefusalTest, RefusalKeepsTheDialogOpenAndTheStoredPassword)
   EXPECT_EQ(Stored("Password"), Scrambled("Sun"));
 }
 
+// The message box is modal over the dialog; when it ends, the dialog is
+// active again with the focus where it was, so the next keys go on there.
+TEST_F(ChangePasswordDlgTest, AfterAMessageBoxTheFocusIsBackWhereItWas) {
+  CChangePasswordDlg dlg;
+  bool dialogActive = false;
+  int focusAfter = 0;
+  Script({Typing("Moon"), Keys({VK_TAB}), Typing("Mood"), Keys({VK_RETURN}), Keys({VK_RETURN}),
+          [&] {
+            dialogActive = dlg.m_hWnd && GetActiveWindow() == dlg.m_hWnd;
+            focusAfter = FocusId();
+          },
+          Keys({VK_BACK}), Typing("n"), Keys({VK_RETURN})});
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The new passwords do not match!"});
+  EXPECT_TRUE(dialogActive);
+  EXPECT_EQ(focusAfter, kRetype);
+  EXPECT_EQ(Stored("Password"), Scrambled("Moon")) << "the keys after the message box went elsewhere";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Entries, ChangePasswordRefusalTest,
     ::testing::Values(

@@ -7,6 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -313,6 +316,44 @@ TEST_F(DesktopBackendTest, PointerMovesAndButtonsArriveWithTheirPositions) {
   }
 }
 
+// A window manager's close names the platform's window and is no end of the
+// session: the program decides what a close means.
+TEST_F(DesktopBackendTest, AWindowManagersCloseNamesTheWindowAndEndsNothing) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  OtherXClient wm(m_server->Display());
+  ASSERT_TRUE(wm.Connected());
+  ShowSaverWindow();
+  WaitForWindow("1280x1024");
+  const OtherXClient::WindowId window = WindowNamed(kTitle);
+  ASSERT_NE(window, 0u);
+  wm.RequestClose(window);
+  ASSERT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::Close) != nullptr; }));
+  EXPECT_EQ(Find(InputEvent::Kind::Close)->window, kSaverWindow);
+  // The server reports in order: once this key arrives, so has anything the close caused.
+  Run("xdotool key z");
+  EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::KeyUp) != nullptr; }));
+  EXPECT_EQ(Find(InputEvent::Kind::Quit), nullptr) << "a window's close ended the session";
+  EXPECT_EQ(ViewableGeometry(), "1280x1024");
+}
+
+// SDL's own wake-up event can reach the server after the window it was sent
+// to is gone (a window closed right after input): that must not end the
+// program, neither while SDL runs nor when SDL closes its connections (the
+// error is reported then, after SDL put back the handler it found). Xlib's
+// handler is the process's, so any connection shows it; without the tolerance
+// this test binary ends here with status 1.
+TEST_F(DesktopBackendTest, AnEventSentToAWindowThatIsGoneEndsNothing) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  OtherXClient other(m_server->Display());
+  ASSERT_TRUE(other.Connected());
+  other.SendToGoneWindow();
+  m_backend.reset();
+  other.SendToGoneWindow();
+  SUCCEED() << "still running";
+}
+
 // Configure mode: every dialog is a desktop window of its own. Focus moving
 // between them is no loss of activation; focus moving away from them is.
 TEST_F(DesktopBackendTest, OnlyFocusLeavingAllOurWindowsDeactivates) {
@@ -354,6 +395,43 @@ TEST_F(DesktopBackendTest, OnlyFocusLeavingAllOurWindowsDeactivates) {
   EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::AppDeactivated) != nullptr; }));
 }
 
+// With no window manager nobody gives the focus back when a window goes: when
+// a message box ends, the keyboard follows the program's activation back to
+// the dialog that owned it.
+TEST_F(DesktopBackendTest, WhenAModalWindowEndsTheKeyboardGoesBackToItsOwner) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  OtherXClient other(m_server->Display());
+  ASSERT_TRUE(other.Connected());
+  auto window = [](std::uintptr_t id, const char* title, RECT rect, bool active) {
+    TopLevelWindowInfo info;
+    info.hwnd = reinterpret_cast<HWND>(id);
+    info.title = title;
+    info.rect = rect;
+    info.visible = true;
+    info.active = active;
+    return info;
+  };
+  const RECT dialogRect{100, 100, 400, 300}, boxRect{150, 150, 350, 250};
+  backend().TopLevelWindowsChanged({window(0x20, kTitle, dialogRect, true)});
+  WaitForWindow("300x200");
+  const OtherXClient::WindowId dialog = WindowNamed(kTitle);
+  ASSERT_NE(dialog, 0u);
+  ASSERT_TRUE(PumpUntil([&] { return other.FocusedWindow() == dialog; }));
+
+  backend().TopLevelWindowsChanged(
+      {window(0x21, "Zumbly box", boxRect, true), window(0x20, kTitle, dialogRect, false)});
+  OtherXClient::WindowId box = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (box = WindowNamed("Zumbly box")) != 0 && other.FocusedWindow() == box; }));
+
+  backend().TopLevelWindowsChanged({window(0x20, kTitle, dialogRect, true)});
+  EXPECT_TRUE(PumpUntil([&] { return other.FocusedWindow() == dialog; }))
+      << "the focus is on " << other.FocusedWindow() << ", not the dialog " << dialog;
+  m_events.clear();
+  Run("xdotool key z");
+  EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::KeyUp) != nullptr; })) << "the key went nowhere";
+}
+
 TEST_F(DesktopBackendTest, WaveImagePlaysOnTheAudioDevice) {
   const std::string file = std::string(ZUMBLY_BINARY_DIR) + "/disk-audio-" + std::to_string(getpid()) + ".raw";
   std::remove(file.c_str());
@@ -385,6 +463,64 @@ TEST_F(DesktopBackendTest, WaveImagePlaysOnTheAudioDevice) {
   }
   // 0.2 s at the device's rate of at least 8000 samples a second, nearly all of it loud.
   EXPECT_GT(loud, 1000u) << bytes.size() << " bytes written";
+}
+
+// What this process writes on standard error while it lives.
+class StderrCapture {
+ public:
+  explicit StderrCapture(const std::string& file) : m_file(file) {
+    std::fflush(stderr);
+    m_saved = dup(2);
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 2);
+    close(fd);
+  }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+  ~StderrCapture() {
+    Restore();
+    std::remove(m_file.c_str());
+  }
+  std::string Text() {
+    Restore();
+    std::ifstream in(m_file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  void Restore() {
+    if (m_saved < 0) return;
+    std::fflush(stderr);
+    dup2(m_saved, 2);
+    close(m_saved);
+    m_saved = -1;
+  }
+  std::string m_file;
+  int m_saved = -1;
+};
+
+// With no sound device the sounds stay silent, and libasound's own account of
+// why goes nowhere: standard error is for the program's messages. A card that
+// no machine has stands for a machine without sound, whatever this one has.
+TEST_F(DesktopBackendTest, NoSoundDeviceIsSilentOnStandardError) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CARD", "ZumblyNoSuchCard", 1);
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  std::string errors;
+  bool played = true;
+  {
+    StderrCapture capture(std::string(ZUMBLY_BINARY_DIR) + "/stderr-" + std::to_string(getpid()) + ".txt");
+    played = backend().PlaySound(SquareWave());
+    backend().Beep(0);
+    errors = capture.Text();
+  }
+
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("ALSA_CARD");
+  EXPECT_FALSE(played) << "a device opened on a card that does not exist";
+  EXPECT_FALSE(backend().SoundPlaying());
+  EXPECT_EQ(errors, "");
 }
 
 TEST_F(DesktopBackendTest, StopSoundEndsPlayback) {
@@ -501,13 +637,105 @@ TEST_F(DesktopBackendTest, GrabInputTakesKeyboardAndPointerFromOtherClientsUntil
   EXPECT_TRUE(other.CanGrabPointer());
 }
 
-TEST_F(DesktopBackendTest, ScreenSaverRunningHoldsOffTheDesktopsBlanking) {
+// A saver started on idle by a desktop tool must let the display blank and
+// power down later as the user set it: the running notice holds nothing off.
+// While the input is held (a protected saver), nothing another client does
+// takes it away for good: the window is put back mapped, on top, at the
+// display's size, with the focus and both grabs, keys typed reach it and not
+// the other client, and the program hears of it as of another application
+// coming, so that a protected saver asks for its password.
+TEST_F(DesktopBackendTest, HeldInputIsTakenBackFromEveryOtherClient) {
+  struct Case {
+    const char* what;
+    // `x` runs a command against the test's display.
+    std::function<void(const std::function<void(std::string)>& x, OtherXClient&, OtherXClient::WindowId)> intrude;
+  };
+  const Case cases[] = {
+      {"focus to a window of its own below the saver",
+       [](const auto&, OtherXClient& o, OtherXClient::WindowId) { o.Focus(o.MapWindow(/*below=*/true)); }},
+      {"focus to the root", [](const auto&, OtherXClient& o, OtherXClient::WindowId) { o.Focus(0); }},
+      {"unmapping the saver",
+       [](const auto& x, OtherXClient&, OtherXClient::WindowId w) {
+         x("xdotool windowunmap --sync " + std::to_string(w));
+       }},
+      {"lowering the saver",
+       [](const auto&, OtherXClient& o, OtherXClient::WindowId w) {
+         o.MapWindow(/*below=*/true);
+         o.Lower(w);
+       }},
+      {"resizing the saver",
+       [](const auto& x, OtherXClient&, OtherXClient::WindowId w) {
+         x("xdotool windowsize " + std::to_string(w) + " 400 300");
+       }},
+      {"a window mapped on top",
+       [](const auto&, OtherXClient& o, OtherXClient::WindowId) { o.MapWindow(/*below=*/false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_backend.reset();
+    m_server.reset();
+    m_events.clear();
+    Open("1280x1024x24");
+    if (IsSkipped() || HasFatalFailure()) return;
+    OtherXClient other(m_server->Display());
+    ASSERT_TRUE(other.Connected());
+    ShowSaverWindow();
+    WaitForWindow("1280x1024");
+    ASSERT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::AppActivated) != nullptr; }));
+    const OtherXClient::WindowId window = WindowNamed(kTitle);
+    ASSERT_NE(window, 0u);
+    backend().GrabInput(true);
+    ASSERT_TRUE(PumpUntil([&] { return !other.CanGrabKeyboard() && !other.CanGrabPointer(); }));
+    m_events.clear();
+
+    c.intrude([this](const std::string& command) { Run(command); }, other, window);
+    EXPECT_TRUE(PumpUntil([&] {
+      return ViewableGeometry() == "1280x1024" && other.TopWindow() == window && other.FocusedWindow() == window &&
+             !other.CanGrabKeyboard() && !other.CanGrabPointer();
+    })) << "geometry " << ViewableGeometry() << ", on top " << (other.TopWindow() == window) << ", focused "
+        << (other.FocusedWindow() == window);
+    EXPECT_NE(Find(InputEvent::Kind::AppDeactivated), nullptr) << "the program was not told";
+
+    other.KeysReceived();
+    Run("xdotool key q");
+    EXPECT_TRUE(PumpUntil([&] {
+      return Find(InputEvent::Kind::KeyUp, [](const InputEvent& e) { return e.vk == 'Q'; }) != nullptr;
+    })) << "the key did not reach the saver";
+    EXPECT_EQ(other.KeysReceived(), 0) << "the other client got the key";
+  }
+}
+
+// A grab that another client holds cannot be broken; it is asked for again
+// until that client lets go.
+TEST_F(DesktopBackendTest, HeldInputIsAskedForUntilTheOtherClientLetsGo) {
   Open("1280x1024x24");
   if (IsSkipped() || HasFatalFailure()) return;
-  // The hint the backend sets leaves the desktop's blanking alone while SDL is up.
-  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  OtherXClient other(m_server->Display());
+  ASSERT_TRUE(other.Connected());
+  ShowSaverWindow();
+  WaitForWindow("1280x1024");
+  ASSERT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::AppActivated) != nullptr; }));
+  ASSERT_TRUE(other.HoldKeyboard());
+  backend().GrabInput(true);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+  other.ReleaseKeyboard();
+  EXPECT_TRUE(PumpUntil([&] { return !other.CanGrabKeyboard(); })) << "the keyboard was not taken once free";
+}
+
+TEST_F(DesktopBackendTest, ScreenSaverRunningLeavesTheServersBlankingAlone) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  OtherXClient other(m_server->Display());
+  ASSERT_TRUE(other.Connected());
+  if (!other.HasScreenSaverExtension()) GTEST_SKIP() << "the server has no MIT-SCREEN-SAVER";
+  ShowSaverWindow();
+  WaitForWindow("1280x1024");
   backend().SetScreenSaverRunning(true);
-  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  other.SetServerBlankingTimeout(1);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  EXPECT_TRUE(PumpUntil([&] { return other.ServerBlanked(); }))
+      << "the server never blanked while the saver's notice was on";
   backend().SetScreenSaverRunning(false);
   EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
