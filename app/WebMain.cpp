@@ -1,0 +1,98 @@
+// zumbly in a web page: the saver full-window ("/s"), or its configuration
+// dialog with ?mode=c. When it ends, the page shows its ended state and the
+// next click starts it again in the same module (a click is also the gesture
+// that lets the browser play the sounds). Test hooks in the query: ?seed=N
+// fixes the scene's random numbers, ?dumpStep=K publishes the screen after
+// frame step K (Module.zumblyFrame).
+#include <cstdint>
+#include <vector>
+
+#include "app/ConfigureMode.h"
+#include "app/SaverApp.h"
+#include "platform/Messages.h"
+#include "platform/Screen.h"
+#include "platform/Window.h"
+#include "platform/WindowManager.h"
+#include "platform/dialogs/MessageBoxDialog.h"
+#include "platform/web/BrowserBridge.h"
+#include "platform/web/WebBackend.h"
+#include "res/ProgramResources.h"
+#include "saver/MainFrame.h"
+#include "saver/SaverGlobals.h"
+
+namespace {
+
+CSaverApp theApp;
+
+// The screen through its palette, as the canvas shows it.
+std::vector<std::uint8_t> ScreenRgba() {
+  const PaletteScreen& s = TheScreen();
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(s.Width()) * s.Height() * 4);
+  const auto& palette = s.HardwarePalette();
+  std::uint8_t* p = rgba.data();
+  for (int y = 0; y < s.Height(); ++y) {
+    for (int x = 0; x < s.Width(); ++x, p += 4) {
+      const PALETTEENTRY& e = palette[s.At(x, y)];
+      p[0] = e.peRed;
+      p[1] = e.peGreen;
+      p[2] = e.peBlue;
+      p[3] = 255;
+    }
+  }
+  return rgba;
+}
+
+// Whatever a run left behind goes, so that the next starts as a fresh process would.
+void ClearPlatform() {
+  for (int guard = 0; guard < 1000 && !TopLevelWindows().empty(); ++guard) DestroyWindow(TopLevelWindows().front());
+  wm::Reset();
+  ResetMessageQueue();
+  ResetSaverGlobals();
+}
+
+}  // namespace
+
+int main() {
+  WebBackend backend;
+  InstallBackend(&backend);
+  RegisterProgramResources();
+  InstallDialogMessageBox();
+
+  const int seed = browser::QueryInt("seed", -1);
+  const int dumpStep = browser::QueryInt("dumpStep", 0);
+  char commandLine[8];
+  browser::CommandLine(commandLine, sizeof commandLine);
+
+  for (;;) {
+    ClearPlatform();
+    if (seed >= 0) SetFixedSaverSeed(static_cast<unsigned>(seed));
+    wm::Manager();  // the window geometry of the screen now installed
+    theApp.SetModes(
+        [dumpStep]() -> CWnd* {
+          auto* frame = new CMainFrame;
+          if (!frame->SetupError().empty()) {
+            delete frame;
+            return nullptr;
+          }
+          if (dumpStep > 0) {
+            frame->m_onStepDone = [frame, dumpStep, step = 0]() mutable {
+              if (++step != dumpStep) return;
+              const auto rgba = ScreenRgba();
+              browser::PublishFrame(rgba.data(), TheScreen().Width(), TheScreen().Height(), frame->m_xOffset,
+                                    frame->m_yOffset, frame->m_nWidth, frame->m_nHeight, step);
+            };
+          }
+          return frame;
+        },
+        RunConfigureMode);
+    theApp.Start(commandLine);
+    if (backend.ResizePending()) {
+      // A new viewport is a new screen: the scene is clamped to it afresh.
+      ClearPlatform();
+      backend.FollowViewport();
+      continue;
+    }
+    browser::ShowEndedAndWaitForRestart();
+    if (backend.ResizePending()) backend.FollowViewport();
+  }
+}
