@@ -3,7 +3,7 @@
 // next click starts it again in the same module (a click is also the gesture
 // that lets the browser play the sounds). Test hooks in the query: ?seed=N
 // fixes the scene's random numbers, ?dumpStep=K publishes the screen after
-// frame step K (Module.zumblyFrame).
+// frame step K (Module.zumblyFrame) and stops the scene there.
 #include <cstdint>
 #include <vector>
 
@@ -77,6 +77,8 @@ int main() {
           if (dumpStep > 0) {
             frame->m_onStepDone = [frame, dumpStep, step = 0]() mutable {
               if (++step != dumpStep) return;
+              // The scene holds still from here, so that the canvas can be compared as it is shown.
+              frame->KillTimer(CMainFrame::kFrameTimerId);
               const auto rgba = ScreenRgba();
               browser::PublishFrame(rgba.data(), TheScreen().Width(), TheScreen().Height(), frame->m_xOffset,
                                     frame->m_yOffset, frame->m_nWidth, frame->m_nHeight, step);

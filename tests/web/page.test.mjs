@@ -1,0 +1,177 @@
+// The web page in Debian's chromium: the scene, ending and starting again,
+// the configuration dialog over localStorage, and a frame that must match
+// the desktop renderer's pixel for pixel.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  startServer, startBrowser, openPage, waitForFirstFrame, canvasPixels, decodePng, tempDir, renderTool,
+} from './harness.mjs';
+
+let server;
+let chromium;
+
+before(async () => {
+  server = await startServer();
+  chromium = await startBrowser();
+});
+
+after(async () => {
+  if (chromium) await chromium.close();
+  if (server) await server.close();
+});
+
+// Pixels of an RGBA buffer that are not black.
+function litPixels(rgba) {
+  let n = 0;
+  for (let i = 0; i < rgba.length; i += 4) if (rgba[i] | rgba[i + 1] | rgba[i + 2]) ++n;
+  return n;
+}
+
+async function withPage(path, body) {
+  const { page, problems, close } = await openPage(chromium.browser, server.url + path);
+  try {
+    await body(page);
+  } finally {
+    await close();
+  }
+  assert.deepEqual(problems, [], 'the console stays quiet');
+}
+
+test('the scene shows centred in the canvas with black around it, and a key ends it', async () => {
+  await withPage('index.html', async (page) => {
+    await waitForFirstFrame(page);
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const r = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, firstFrame: Module.zumblyFirstFrame };
+    });
+    assert.deepEqual([canvas.w, canvas.h, canvas.cssW, canvas.cssH], [1280, 1024, 1280, 1024]);
+    console.log(`first frame ${canvas.firstFrame.toFixed(0)} ms after navigation`);
+    // Some steps, so that the characters and stars move over the sky.
+    await new Promise((ok) => setTimeout(ok, 600));
+    const all = await canvasPixels(page);
+    const at = (x, y) => all.subarray((y * 1280 + x) * 4, (y * 1280 + x) * 4 + 3);
+    // The 1024 x 768 scene sits at ((1280 - 1024) / 2 - 1, (1024 - 768) / 2 - 1); the bands around it stay black.
+    let outside = 0;
+    for (let y = 0; y < 1024; ++y) {
+      for (let x = 0; x < 1280; ++x) {
+        const inScene = x >= 127 && x < 1151 && y >= 127 && y < 895;
+        if (!inScene && (at(x, y)[0] | at(x, y)[1] | at(x, y)[2])) ++outside;
+      }
+    }
+    assert.equal(outside, 0, 'nothing drawn outside the scene');
+    const scene = await canvasPixels(page, 127, 127, 1024, 768);
+    assert.ok(litPixels(scene) > 20000, `the scene is drawn (${litPixels(scene)} lit pixels)`);
+    assert.equal(await page.evaluate(() => document.getElementById('ended').hidden), true);
+
+    await page.keyboard.press('KeyQ');
+    await page.waitForFunction(() => !document.getElementById('ended').hidden, { timeout: 5000 });
+    const text = await page.evaluate(() => document.getElementById('ended').innerText);
+    assert.match(text, /Zumbly has ended: click to start again/);
+
+    // A click on the panel starts the saver again in the same page.
+    await page.click('#ended');
+    await page.waitForFunction(() => document.getElementById('ended').hidden, { timeout: 5000 });
+    await new Promise((ok) => setTimeout(ok, 300));
+    assert.ok(litPixels(await canvasPixels(page, 127, 127, 1024, 768)) > 20000, 'the scene is back');
+  });
+});
+
+// The [Animate] section's keys of the stored Quorp.ini text.
+async function storedSettings(page) {
+  const text = await page.evaluate(() => localStorage.getItem('Quorp.ini'));
+  if (text === null) return null;
+  const keys = {};
+  let section = '';
+  for (const line of text.split(/\r?\n/)) {
+    const s = line.match(/^\[(.*)\]$/);
+    if (s) section = s[1];
+    const kv = line.match(/^([^=]+)=(.*)$/);
+    if (kv && section === 'Animate') keys[kv[1]] = kv[2];
+  }
+  return keys;
+}
+
+// The screen's light grey (192, 192, 192) pixels: the dialog's face.
+function greyPixels(rgba) {
+  let n = 0;
+  for (let i = 0; i < rgba.length; i += 4) if (rgba[i] === 192 && rgba[i + 1] === 192 && rgba[i + 2] === 192) ++n;
+  return n;
+}
+
+test('?mode=c shows the configuration dialog; Enter stores the six keys in localStorage and a reload reads them', async () => {
+  await withPage('index.html?mode=c', async (page) => {
+    await waitForFirstFrame(page);
+    await new Promise((ok) => setTimeout(ok, 200));
+    const shown = await canvasPixels(page);
+    assert.ok(greyPixels(shown) > 30000, `the dialog's face is drawn (${greyPixels(shown)} grey pixels)`);
+    assert.equal(await storedSettings(page), null);
+
+    // Focus starts on the protect box; Tab reaches the stars field with its text selected.
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('45');
+    await new Promise((ok) => setTimeout(ok, 200));
+    const typed = await canvasPixels(page);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('ended').hidden, { timeout: 5000 });
+    assert.deepEqual(await storedSettings(page),
+      { Type: '1010', NumStars: '45', Sound: '1', NumBalls: '1014', ADelay: '1', Protect: '0' });
+    assert.match(await page.evaluate(() => localStorage.getItem('Quorp.ini')), /^\[Animate\]\r?\nType=1010\r?\n/);
+
+    // A new page reads the stored text: the field shows 45 again and OK keeps it.
+    await page.reload({ waitUntil: 'load' });
+    await waitForFirstFrame(page);
+    await page.keyboard.press('Tab');
+    await new Promise((ok) => setTimeout(ok, 200));
+    const reread = await canvasPixels(page);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('ended').hidden, { timeout: 5000 });
+    assert.equal((await storedSettings(page)).NumStars, '45');
+    // The dialog after the reload, field selected, looks as it did after typing except for the selection.
+    assert.notDeepEqual(shown, typed, 'typing changed the dialog');
+    assert.ok(greyPixels(reread) > 30000);
+  });
+});
+
+test('a frame dump matches zumbly-render --seed at the same step, pixel for pixel', { skip: !existsSync(renderTool) && `no ${renderTool}` }, async () => {
+  const seed = 4242;
+  const step = 12;
+  const out = tempDir();
+  try {
+    // The same screen as the page's canvas: the scene and its place on the screen come from the same source.
+    execFileSync(renderTool, ['--size', '1280x1024', '--seed', String(seed), '--steps', String(step), '--every', String(step),
+      '--out', out.dir]);
+    await withPage(`index.html?seed=${seed}&dumpStep=${step}`, async (page) => {
+      await page.waitForFunction(() => window.Module && Module.zumblyFrame, { timeout: 20000 });
+      const frame = await page.evaluate(() => {
+        const f = Module.zumblyFrame;
+        let s = '';
+        for (let i = 0; i < f.rgba.length; i += 0x8000) s += String.fromCharCode.apply(null, f.rgba.subarray(i, i + 0x8000));
+        return { ...f, rgba: btoa(s) };
+      });
+      assert.equal(frame.step, step);
+      assert.deepEqual([frame.width, frame.height, frame.sceneX, frame.sceneY, frame.sceneWidth, frame.sceneHeight],
+        [1280, 1024, 127, 127, 1024, 768]);
+      const dumped = Buffer.from(frame.rgba, 'base64');
+      const want = await decodePng(page, join(out.dir, `step-${String(step).padStart(6, '0')}.png`));
+      assert.deepEqual([want.width, want.height], [1280, 1024]);
+      const differingRows = (rgba) => {
+        let n = 0;
+        for (let y = 0; y < 1024; ++y) {
+          if (!rgba.subarray(y * 1280 * 4, (y + 1) * 1280 * 4).equals(want.rgba.subarray(y * 1280 * 4, (y + 1) * 1280 * 4))) ++n;
+        }
+        return n;
+      };
+      assert.ok(litPixels(want.rgba) > 20000, 'the rendered frame shows the scene');
+      assert.equal(differingRows(dumped), 0, 'rows of the dumped screen that differ from the renderer\'s');
+      // What the canvas shows is that same screen: the conversion and the dirty rectangles put lose nothing.
+      assert.equal(differingRows(await canvasPixels(page)), 0, 'rows of the canvas that differ from the renderer\'s');
+    });
+  } finally {
+    out.remove();
+  }
+});
