@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,12 +24,15 @@ struct Face {
 // rows packed left to right from the high bit and each row starting on a byte.
 void WriteFace(std::ostream& out, const Face& f) {
   const auto source = OpenDialogGlyphSource(f.face, Font::kDialogPixelSize);
+  // Every code point the font asks for, once and in rising order for the lookup. The codes that
+  // the code page leaves empty ask for code point 0, which gives the face's missing-glyph box.
+  std::set<char32_t> codePoints;
+  for (int code = 0x20; code < 256; ++code) {
+    if (code != 0x7F) codePoints.insert(Cp1252ToUnicode(static_cast<unsigned char>(code)));
+  }
   std::ostringstream glyphs;
   std::vector<unsigned> bits;
-  for (int code = 0x20; code < 256; ++code) {
-    if (code == 0x7F) continue;
-    const char32_t cp = Cp1252ToUnicode(static_cast<unsigned char>(code));
-    if (cp == 0) continue;
+  for (const char32_t cp : codePoints) {
     GlyphBitmap g;
     if (!source->Render(cp, g)) continue;
     glyphs << "    {0x" << std::hex << static_cast<unsigned>(cp) << std::dec << ", " << g.left << ", " << g.top << ", "
