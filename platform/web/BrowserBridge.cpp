@@ -39,7 +39,7 @@ EM_JS(void, zw_start, (), {
     const typed = down && [...e.key].length === 1 && !(e.ctrlKey && !e.altKey) && !e.metaKey;
     push({ kind: down ? 1 : 2, keyCode: e.keyCode | 0, modifiers: mods(e),
            codePoint: typed ? e.key.codePointAt(0) : 0, x: 0, y: 0, button: 0,
-           code: e.code || '', key: [...e.key].length === 1 ? e.key : '' });
+           code: e.code || "", key: [...e.key].length === 1 ? e.key : "" });
     if (!browserKeys.has(e.code) && !e.metaKey) e.preventDefault();
   };
   window.addEventListener('keydown', onKey(true));
@@ -49,7 +49,7 @@ EM_JS(void, zw_start, (), {
     if (zw.restartWaiter) { if (kind === 4) zw.restartWaiter(); return; }
     const p = at(e);
     push({ kind: kind, keyCode: 0, modifiers: mods(e), codePoint: 0, x: p.x, y: p.y,
-           button: e.button === 1 ? 1 : e.button === 2 ? 2 : 0, code: '', key: '' });
+           button: e.button === 1 ? 1 : e.button === 2 ? 2 : 0, code: "", key: "" });
   };
   zw.canvas.addEventListener('mousemove', onMouse(3));
   zw.canvas.addEventListener('mousedown', onMouse(4));
@@ -99,8 +99,8 @@ EM_JS(int, zw_next_event, (int* rec, char* code, int codeSize, char* key, int ke
   HEAP32[i] = e.kind; HEAP32[i + 1] = e.keyCode || 0; HEAP32[i + 2] = e.modifiers || 0;
   HEAP32[i + 3] = e.codePoint || 0; HEAP32[i + 4] = e.x || 0; HEAP32[i + 5] = e.y || 0;
   HEAP32[i + 6] = e.button || 0;
-  stringToUTF8(e.code || '', code, codeSize);
-  stringToUTF8(e.key || '', key, keySize);
+  stringToUTF8(e.code || "", code, codeSize);
+  stringToUTF8(e.key || "", key, keySize);
   return 1;
 });
 
