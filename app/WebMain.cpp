@@ -9,7 +9,10 @@
 
 #include "app/ConfigureMode.h"
 #include "app/SaverApp.h"
+#include "platform/Canvas.h"
+#include "platform/Gdi.h"
 #include "platform/Messages.h"
+#include "platform/dialogs/IconPicture.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
 #include "platform/WindowManager.h"
@@ -17,6 +20,7 @@
 #include "platform/web/BrowserBridge.h"
 #include "platform/web/WebBackend.h"
 #include "res/ProgramResources.h"
+#include "res/ResourceIds.h"
 #include "saver/MainFrame.h"
 #include "saver/SaverGlobals.h"
 
@@ -42,6 +46,27 @@ std::vector<std::uint8_t> ScreenRgba() {
   return rgba;
 }
 
+// The program's icon, as the About box draws it, for the page's icon: its static colours, and
+// where its mask leaves the picture out, nothing.
+void ShowProgramIcon() {
+  constexpr int kSize = 32;
+  constexpr std::uint8_t kClear = 100;  // no static colour: the icon never draws it
+  std::vector<std::uint8_t> indices(kSize * kSize, kClear);
+  Canvas8 canvas(indices.data(), kSize, kSize, kSize);
+  if (!DrawIconResource(canvas, 0, 0, kIconProgram)) return;
+  std::vector<std::uint8_t> rgba(indices.size() * 4, 0);
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const int index = indices[i];
+    if (index == kClear) continue;
+    const PALETTEENTRY& e = kStaticColors[index < 10 ? index : index - 236];
+    rgba[i * 4] = e.peRed;
+    rgba[i * 4 + 1] = e.peGreen;
+    rgba[i * 4 + 2] = e.peBlue;
+    rgba[i * 4 + 3] = 255;
+  }
+  browser::ShowIcon(rgba.data(), kSize, kSize);
+}
+
 // Whatever a run left behind goes, so that the next starts as a fresh process would.
 void ClearPlatform() {
   for (int guard = 0; guard < 1000 && !TopLevelWindows().empty(); ++guard) DestroyWindow(TopLevelWindows().front());
@@ -57,6 +82,7 @@ int main() {
   InstallBackend(&backend);
   RegisterProgramResources();
   InstallDialogMessageBox();
+  ShowProgramIcon();
 
   const int seed = browser::QueryInt("seed", -1);
   const int dumpStep = browser::QueryInt("dumpStep", 0);

@@ -219,6 +219,18 @@ EM_JS(void, zw_publish_frame, (const std::uint8_t* rgba, int w, int h, int sx, i
                          rgba: HEAPU8.slice(rgba, rgba + w * h * 4) };
 });
 
+EM_JS(void, zw_show_icon, (const std::uint8_t* rgba, int w, int h), {
+  const c = document.createElement("canvas");
+  c.width = w;
+  c.height = h;
+  c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + w * h * 4)), w, h), 0, 0);
+  const url = c.toDataURL("image/png");
+  const img = document.getElementById("icon");
+  if (img) img.src = url;
+  const link = document.getElementById("favicon");
+  if (link) link.href = url;
+});
+
 EM_JS(void, zw_mark_first_frame, (), {
   if (Module.zumblyFirstFrame !== undefined) return;
   Module.zumblyFirstFrame = performance.now();
@@ -275,6 +287,7 @@ void PublishFrame(const std::uint8_t* rgba, int width, int height, int sceneX, i
   zw_publish_frame(rgba, width, height, sceneX, sceneY, sceneW, sceneH, step);
 }
 
+void ShowIcon(const std::uint8_t* rgba, int width, int height) { zw_show_icon(rgba, width, height); }
 void MarkFirstFrame() { zw_mark_first_frame(); }
 
 }  // namespace browser

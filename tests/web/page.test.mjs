@@ -71,6 +71,13 @@ test('the scene shows centred in the canvas with black around it, and a key ends
     await page.waitForFunction(() => !document.getElementById('ended').hidden, { timeout: 5000 });
     const text = await page.evaluate(() => document.getElementById('ended').innerText);
     assert.match(text, /Zumbly has ended: click to start again/);
+    // The program's own icon, drawn by the module, is the panel's picture and the tab's.
+    const icon = await page.evaluate(() => ({
+      w: document.getElementById('icon').naturalWidth,
+      h: document.getElementById('icon').naturalHeight,
+      tab: document.getElementById('favicon').href.slice(0, 22),
+    }));
+    assert.deepEqual(icon, { w: 32, h: 32, tab: 'data:image/png;base64,' });
 
     // A click on the panel starts the saver again in the same page.
     await page.click('#ended');
