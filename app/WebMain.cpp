@@ -94,12 +94,14 @@ int main() {
     if (seed >= 0) SetFixedSaverSeed(static_cast<unsigned>(seed));
     wm::Manager();  // the window geometry of the screen now installed
     theApp.SetModes(
-        [dumpStep]() -> CWnd* {
+        [&backend, dumpStep]() -> CWnd* {
           auto* frame = new CMainFrame;
           if (!frame->SetupError().empty()) {
             delete frame;
             return nullptr;
           }
+          // An unprotected saver starts again at a new window size, its scene clamped to it afresh.
+          backend.SetEndOnResize(frame->m_bProtect == 0);
           if (dumpStep > 0) {
             frame->m_onStepDone = [frame, dumpStep, step = 0]() mutable {
               if (++step != dumpStep) return;
@@ -114,6 +116,7 @@ int main() {
         },
         RunConfigureMode);
     theApp.Start(commandLine);
+    backend.SetEndOnResize(false);
     if (backend.ResizePending()) {
       // A new viewport is a new screen: the scene is clamped to it afresh.
       ClearPlatform();
@@ -121,6 +124,8 @@ int main() {
       continue;
     }
     browser::ShowEndedAndWaitForRestart();
-    if (backend.ResizePending()) backend.FollowViewport();
+    // The window may have changed size meanwhile: the next run gets a screen of its size.
+    ClearPlatform();
+    backend.FollowViewport();
   }
 }

@@ -51,8 +51,10 @@ bool WebBackend::PollEvent(InputEvent& event) {
     browser::EventRecord r;
     if (!browser::NextEvent(r)) return false;
     if (r.kind == browser::EventRecord::Resize) {
-      m_resizePending = CurrentLayout().screenWidth != m_layout.screenWidth ||
-                        CurrentLayout().screenHeight != m_layout.screenHeight;
+      // Otherwise the screen keeps its size: the canvas stays where it is and the page scrolls nothing.
+      if (m_resizePending || !m_endOnResize) continue;
+      const CanvasLayout now = CurrentLayout();
+      m_resizePending = now.screenWidth != m_layout.screenWidth || now.screenHeight != m_layout.screenHeight;
       if (m_resizePending) m_pending.push_back(InputEvent{.kind = InputEvent::Kind::Quit});
       continue;
     }

@@ -27,6 +27,9 @@ class WebBackend final : public Backend {
   void StopSound() override;
   bool SoundPlaying() override;
 
+  // Whether a new viewport size ends the session so that it can start again at that size. Off
+  // by default: a dialog would lose what was typed, and a protected saver must not end unasked.
+  void SetEndOnResize(bool end) { m_endOnResize = end; }
   // The viewport changed size since the screen was installed (the page then starts the saver again).
   bool ResizePending() const { return m_resizePending; }
   // The screen shown at the viewport's new size: the canvas and screen are made again, the picture black.
@@ -45,5 +48,6 @@ class WebBackend final : public Backend {
   std::uint64_t m_paletteSerial = ~std::uint64_t{0};
   std::vector<RECT> m_dirty;
   bool m_resizePending = false;
+  bool m_endOnResize = false;
   bool m_firstFrameMarked = false;
 };

@@ -182,3 +182,20 @@ test('a frame dump matches zumbly-render --seed at the same step, pixel for pixe
     out.remove();
   }
 });
+
+test('a smaller window starts the saver again with the scene clamped to it', async () => {
+  await withPage('index.html?seed=7&dumpStep=20', async (page) => {
+    await waitForFirstFrame(page);
+    await page.setViewport({ width: 900, height: 600 });
+    await page.waitForFunction(() => window.Module && Module.zumblyFrame, { timeout: 20000 });
+    const frame = await page.evaluate(() => {
+      const f = Module.zumblyFrame;
+      const c = document.getElementById('screen');
+      return [c.width, c.height, f.width, f.height, f.sceneX, f.sceneY, f.sceneWidth, f.sceneHeight];
+    });
+    // The screen is the window; the scene is the window's size too, its offset (900 - 900) / 2 - 1.
+    assert.deepEqual(frame, [900, 600, 900, 600, -1, -1, 900, 600]);
+    assert.equal(await page.evaluate(() => document.getElementById('ended').hidden), true, 'no ended state on the way');
+    assert.ok(litPixels(await canvasPixels(page)) > 10000, 'the scene is drawn at the new size');
+  });
+});
