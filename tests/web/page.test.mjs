@@ -66,6 +66,8 @@ test('the scene shows centred in the canvas with black around it, and a key ends
     const scene = await canvasPixels(page, 127, 127, 1024, 768);
     assert.ok(litPixels(scene) > 20000, `the scene is drawn (${litPixels(scene)} lit pixels)`);
     assert.equal(await page.evaluate(() => document.getElementById('ended').hidden), true);
+    // No gesture yet, so no audio context: browsers would refuse it, and say so in the console.
+    assert.equal(await page.evaluate(() => Module.zw.audio), null);
 
     await page.keyboard.press('KeyQ');
     await page.waitForFunction(() => !document.getElementById('ended').hidden, { timeout: 5000 });
@@ -84,6 +86,9 @@ test('the scene shows centred in the canvas with black around it, and a key ends
     await page.waitForFunction(() => document.getElementById('ended').hidden, { timeout: 5000 });
     await new Promise((ok) => setTimeout(ok, 300));
     assert.ok(litPixels(await canvasPixels(page, 127, 127, 1024, 768)) > 20000, 'the scene is back');
+    // After the gestures the bursts' sounds play through Web Audio.
+    await page.waitForFunction(() => Module.zw.sounds.size > 0 && Module.zw.audio.state === 'running',
+      { timeout: 15000, polling: 100 });
   });
 });
 
@@ -198,4 +203,26 @@ test('a smaller window starts the saver again with the scene clamped to it', asy
     assert.equal(await page.evaluate(() => document.getElementById('ended').hidden), true, 'no ended state on the way');
     assert.ok(litPixels(await canvasPixels(page)) > 10000, 'the scene is drawn at the new size');
   });
+});
+
+test('a HiDPI screen shows whole device pixels per screen pixel', async () => {
+  const { page, problems, close } = await openPage(chromium.browser);
+  try {
+    // [canvas width, height, its CSS width, height]. At 2 each screen pixel is 2 x 2 device pixels, so
+    // the screen has the page's size; at 1.5 (no whole number above 1) one device pixel each.
+    for (const [dpr, want] of [[2, [1280, 1024, 1280, 1024]], [1.5, [1920, 1536, 1280, 1024]], [1, [1280, 1024, 1280, 1024]]]) {
+      await page.setViewport({ width: 1280, height: 1024, deviceScaleFactor: dpr });
+      await page.goto(server.url + 'index.html', { waitUntil: 'load' });
+      await waitForFirstFrame(page);
+      const got = await page.evaluate(() => {
+        const c = document.getElementById('screen');
+        const r = c.getBoundingClientRect();
+        return [c.width, c.height, r.width, r.height];
+      });
+      assert.deepEqual(got, want, `devicePixelRatio ${dpr}`);
+    }
+  } finally {
+    await close();
+  }
+  assert.deepEqual(problems, [], 'the console stays quiet');
 });
