@@ -54,7 +54,7 @@ web_test() {
   fi
   cmake --build build-web -j "$jobs"
   (cd tests/web && { [[ -d node_modules/puppeteer-core ]] || npm ci --no-audit --no-fund --loglevel=error; } &&
-    node --test --test-concurrency=1)
+    node --test page.test.mjs)
 }
 
 case "${1:-}" in
