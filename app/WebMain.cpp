@@ -5,6 +5,7 @@
 // fixes the scene's random numbers, ?dumpStep=K publishes the screen after
 // frame step K (Module.zumblyFrame) and stops the scene there.
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "app/ConfigureMode.h"
@@ -97,6 +98,8 @@ int main() {
         [&backend, dumpStep]() -> CWnd* {
           auto* frame = new CMainFrame;
           if (!frame->SetupError().empty()) {
+            // Shown in the browser's console; the page goes to its ended state.
+            std::fprintf(stderr, "zumbly: the screen saver cannot start: %s\n", frame->SetupError().c_str());
             delete frame;
             return nullptr;
           }
