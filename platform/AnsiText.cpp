@@ -38,7 +38,8 @@ void AnsiUpper(std::string& text) {
 }
 
 bool AnsiEqualNoCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
+  // The iterator form: the web build's standard library has no ranges algorithms yet.
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return AnsiUpperChar(static_cast<unsigned char>(x)) == AnsiUpperChar(static_cast<unsigned char>(y));
   });
 }

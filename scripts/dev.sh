@@ -3,6 +3,7 @@
 #   scripts/dev.sh run [ARGS...]   install what is missing, build, start the saver (default: /s)
 #   scripts/dev.sh test            install what is missing, build, run every test (plain and sanitized)
 #   scripts/dev.sh build           install what is missing and build
+#   scripts/dev.sh web [PORT]      build the web page and serve it on 127.0.0.1 (default port 8000)
 # Safe to run again: installs and configures only what is missing.
 set -euo pipefail
 
@@ -15,6 +16,8 @@ packages=(
   libsdl2-dev libx11-dev libxfixes-dev libxss-dev libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev
   xvfb xdotool x11-utils x11-apps imagemagick
   xscreensaver desktop-file-utils man-db libxml2-utils dpkg-dev
+  # The web page: Emscripten (which needs acorn from Debian's node modules) and a browser for its tests.
+  emscripten node-acorn chromium
 )
 
 install_missing() {
@@ -22,6 +25,8 @@ install_missing() {
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
+  # npm comes with a Node.js that was installed some other way; Debian's would conflict with it.
+  command -v npm >/dev/null || missing+=(nodejs npm)
   if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}" >&2
     local sudo=()
@@ -41,6 +46,18 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" -j "$jobs"
 }
 
+# The page, zumbly.js and zumbly.wasm in build-web/web, and the browser tests against it
+# (puppeteer-core as pinned in tests/web/package-lock.json, Debian's chromium).
+web_test() {
+  export NODE_PATH=/usr/share/nodejs
+  if [[ ! -f build-web/CMakeCache.txt ]]; then
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  fi
+  cmake --build build-web -j "$jobs"
+  (cd tests/web && { [[ -d node_modules/puppeteer-core ]] || npm ci --no-audit --no-fund --loglevel=error; } &&
+    node --test page.test.mjs)
+}
+
 case "${1:-}" in
   run)
     shift
@@ -52,16 +69,26 @@ case "${1:-}" in
     install_missing
     build build
     ;;
+  web)
+    install_missing
+    export NODE_PATH=/usr/share/nodejs
+    [[ -f build-web/CMakeCache.txt ]] || emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build-web -j "$jobs"
+    echo "Zumbly: http://127.0.0.1:${2:-8000}/ (and ?mode=c for its settings)" >&2
+    exec python3 -m http.server "${2:-8000}" --bind 127.0.0.1 --directory build-web/web
+    ;;
   test)
     install_missing
     build build -DZUMBLY_WERROR=ON
     (cd build && ctest --output-on-failure -j "$jobs")
+    echo "== the web page in a browser ==" >&2
+    web_test -DZUMBLY_WERROR=ON
     echo "== the same suite under AddressSanitizer and UndefinedBehaviorSanitizer ==" >&2
     build build-asan -DZUMBLY_WERROR=ON -DZUMBLY_SANITIZE=ON -DZUMBLY_BUILD_BENCH=OFF
     (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
     ;;
   *)
-    echo "usage: scripts/dev.sh run [ARGS...] | test | build" >&2
+    echo "usage: scripts/dev.sh run [ARGS...] | test | build | web [PORT]" >&2
     exit 2
     ;;
 esac
