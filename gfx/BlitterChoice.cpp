@@ -1,0 +1,31 @@
+#include "gfx/BlitterChoice.h"
+
+ProcessorClass ThisProcessorClass() {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return ProcessorClass::Avx512bw;
+  if (__builtin_cpu_supports("avx2")) return ProcessorClass::Avx2;
+  return ProcessorClass::Sse2;
+#else
+  return ProcessorClass::Portable;
+#endif
+}
+
+const char* ProcessorClassName(ProcessorClass c) {
+  switch (c) {
+    case ProcessorClass::Portable: return "portable";
+    case ProcessorClass::Sse2: return "sse2";
+    case ProcessorClass::Avx2: return "avx2";
+    case ProcessorClass::Avx512bw: return "avx512bw";
+  }
+  return "?";
+}
+
+BlitterChoice ChoiceFor(ProcessorClass c) {
+  switch (c) {
+    case ProcessorClass::Portable: return {"swar", "spans_scalar"};
+    case ProcessorClass::Sse2: return {"sse2", "spans_sse2"};
+    case ProcessorClass::Avx2: return {"avx2", "spans_avx2"};
+    case ProcessorClass::Avx512bw: return {"avx512bw", "spans_avx2"};
+  }
+  return {"swar", "spans_scalar"};
+}
