@@ -16,6 +16,6 @@ const char* ProcessorClassName(ProcessorClass c);
 // The names of the implementations chosen for one class (RowLoops and SpanLoops names).
 struct BlitterChoice {
   const char* rowLoops;   // opaque copies, and transparent copies of pictures without an index
-  const char* spanLoops;  // transparent copies of indexed pictures
+  const char* spanLoops;  // transparent copies of indexed pictures; null: the row loops draw them too
 };
 BlitterChoice ChoiceFor(ProcessorClass c);

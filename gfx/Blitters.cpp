@@ -129,12 +129,13 @@ const RowLoops& FastRowLoops() {
   return best;
 }
 
-const SpanLoops& FastSpanLoops() {
-  static const SpanLoops& best = [&]() -> const SpanLoops& {
+const SpanLoops* FastSpanLoops() {
+  static const SpanLoops* best = []() -> const SpanLoops* {
     const char* name = ChoiceFor(ThisProcessorClass()).spanLoops;
+    if (!name) return nullptr;
     for (const SpanLoops& v : AllSpanLoops())
-      if (std::strcmp(v.name, name) == 0 && v.supported()) return v;
-    return AllSpanLoops().front();
+      if (std::strcmp(v.name, name) == 0 && v.supported()) return &v;
+    return nullptr;
   }();
   return best;
 }
@@ -198,5 +199,9 @@ std::int16_t CopyDibRectTransparent(const SpanLoops& loops, const OpaqueSpans& s
 std::int16_t CopyDibRectTransparent(const OpaqueSpans& spans, const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
                                     std::int16_t xDst, std::int16_t yDst, std::int16_t xSrc, std::int16_t ySrc,
                                     std::int16_t nWidth, std::int16_t nHeight) {
-  return CopyDibRectTransparent(FastSpanLoops(), spans, pDstInfo, pDstBits, xDst, yDst, xSrc, ySrc, nWidth, nHeight);
+  if (const SpanLoops* loops = FastSpanLoops())
+    return CopyDibRectTransparent(*loops, spans, pDstInfo, pDstBits, xDst, yDst, xSrc, ySrc, nWidth, nHeight);
+  if (spans.Empty()) return 0;
+  return CopyDibRectTransparent(FastRowLoops(), pDstInfo, pDstBits, xDst, yDst, spans.Header(), spans.Bits(), xSrc, ySrc,
+                                nWidth, nHeight, spans.Transparent());
 }

@@ -35,8 +35,9 @@ void CopyRowsTransparentPlain(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pS
 const RowLoops& PlainRowLoops();
 // The loops measured fastest on this processor's class (gfx/BlitterChoice.cpp).
 const RowLoops& FastRowLoops();
-// The span copy measured fastest on this processor's class.
-const SpanLoops& FastSpanLoops();
+// The span copy measured fastest on this processor's class; null where the row loops draw
+// indexed pictures faster.
+const SpanLoops* FastSpanLoops();
 // Every implementation built in, plain first, whether this processor runs it or not.
 std::span<const RowLoops> AllRowLoops();
 
@@ -72,7 +73,8 @@ std::int16_t CopyDibRectTransparent(const RowLoops& loops, const BITMAPINFOHEADE
 
 // The transparent copy of an indexed picture: the source is the picture the index was made
 // from (header and pixels), the transparent value the index's own. The same clipping and the
-// same result as CopyDibRectTransparent on that picture; only the listed spans are moved.
+// same result as CopyDibRectTransparent on that picture; only the listed spans are moved (by
+// the fast row loops instead where FastSpanLoops is null).
 std::int16_t CopyDibRectTransparent(const OpaqueSpans& spans, const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
                                     std::int16_t xDst, std::int16_t yDst, std::int16_t xSrc, std::int16_t ySrc,
                                     std::int16_t nWidth, std::int16_t nHeight);

@@ -29,6 +29,7 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
       m_rowStart.push_back(static_cast<std::uint32_t>(m_spans.size()));
     }
     m_spans.shrink_to_fit();
+    MakeMoves();
   } catch (const std::bad_alloc&) {
     Clear();
     return FALSE;
@@ -43,6 +44,31 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
   return TRUE;
 }
 
+void OpaqueSpans::MakeMoves() {
+  std::vector<Move> byClass[kMoveClasses];
+  for (std::size_t y = 0; y + 1 < m_rowStart.size(); ++y) {
+    for (std::uint32_t k = m_rowStart[y]; k < m_rowStart[y + 1]; ++k) {
+      const int begin = m_spans[k].begin, n = m_spans[k].end - begin;
+      int c = 0;
+      while (kMoveSizes[c] > n) ++c;
+      const int size = kMoveSizes[c];
+      auto add = [&](int column) {
+        byClass[c].push_back(Move{static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(column)});
+      };
+      // Whole moves from the left, then one ending on the last byte unless the last whole one already does.
+      int x = begin;
+      for (; x + size < begin + n; x += size) add(x);
+      add(begin + n - size);
+    }
+  }
+  m_moves.clear();
+  for (int c = 0; c < kMoveClasses; ++c) {
+    m_moveStart[c] = static_cast<std::uint32_t>(m_moves.size());
+    m_moves.insert(m_moves.end(), byClass[c].begin(), byClass[c].end());
+  }
+  m_moveStart[kMoveClasses] = static_cast<std::uint32_t>(m_moves.size());
+}
+
 void OpaqueSpans::Clear() {
   m_pInfo = nullptr;
   m_pBits = nullptr;
@@ -51,6 +77,8 @@ void OpaqueSpans::Clear() {
   m_transparent = 0;
   m_rowStart.clear();
   m_spans.clear();
+  m_moves.clear();
+  for (std::uint32_t& start : m_moveStart) start = 0;
 }
 
 bool OpaqueSpans::Describes(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nTransparent) const {

@@ -20,6 +20,17 @@ class OpaqueSpans {
     std::uint16_t begin;
     std::uint16_t end;
   };
+  // One fixed-size move of a whole picture: `size` bytes from column `column` of picture row
+  // `row`, all inside one span. Each span is covered by moves of the widest size that fits,
+  // the last one ending on the span's last byte (overlapping the one before it).
+  struct Move {
+    std::uint16_t row;
+    std::uint16_t column;
+  };
+  // Move sizes, widest first; moves are grouped by size, so a whole picture is copied with
+  // one loop per size and no test of the data.
+  static constexpr int kMoveSizes[] = {32, 16, 8, 4, 2, 1};
+  static constexpr int kMoveClasses = 6;
 
   // Indexes the picture's pixels against the transparent value. FALSE, with an empty index,
   // when the picture is no 8-bit one or the index cannot be held.
@@ -41,11 +52,17 @@ class OpaqueSpans {
     return {m_spans.data() + m_rowStart[static_cast<std::size_t>(y)],
             m_spans.data() + m_rowStart[static_cast<std::size_t>(y) + 1]};
   }
+  // The moves of one size class (kMoveSizes[c]).
+  std::span<const Move> Moves(int c) const {
+    return {m_moves.data() + m_moveStart[c], m_moves.data() + m_moveStart[c + 1]};
+  }
   const std::uint32_t* RowStarts() const { return m_rowStart.data(); }
   const Span* Spans() const { return m_spans.data(); }
   std::size_t SpanCount() const { return m_spans.size(); }
 
  private:
+  void MakeMoves();
+
   const BITMAPINFOHEADER* m_pInfo = nullptr;
   const BYTE* m_pBits = nullptr;
   std::int32_t m_biWidth = 0;
@@ -55,4 +72,6 @@ class OpaqueSpans {
   BYTE m_transparent = 0;
   std::vector<std::uint32_t> m_rowStart;  // Height() + 1 entries into m_spans
   std::vector<Span> m_spans;
+  std::vector<Move> m_moves;
+  std::uint32_t m_moveStart[kMoveClasses + 1] = {};
 };

@@ -75,35 +75,57 @@ __attribute__((target("avx2"))) inline void Move32(BYTE* d, const BYTE* s, std::
 }
 #endif
 
-// The rows of the block. Unclipped columns (the usual case: a sprite inside the surface) move
-// each span as it stands; otherwise each span is first cut to [left, left + nWidth).
-#define ZUMBLY_SPAN_ROWS(MOVE)                                                                     \
+inline void Copy32By8(BYTE* d, const BYTE* s) {
+  Copy<8>(d, s);
+  Copy<8>(d + 8, s + 8);
+  Copy<8>(d + 16, s + 16);
+  Copy<8>(d + 24, s + 24);
+}
+inline void Copy16By8(BYTE* d, const BYTE* s) {
+  Copy<8>(d, s);
+  Copy<8>(d + 8, s + 8);
+}
+#if ZUMBLY_X86_64
+inline void Copy32By16(BYTE* d, const BYTE* s) {
+  Copy16(d, s);
+  Copy16(d + 16, s + 16);
+}
+#endif
+
+// A whole picture (the usual case: a sprite inside the surface) is copied by its fixed-size
+// moves, one loop per size and no test of the data. A clipped one goes row by row, each span
+// cut to [left, left + nWidth) first.
+#define ZUMBLY_SPAN_COPY(COPY32, COPY16, MOVE)                                                     \
+  if (left == 0 && top == 0 && nWidth == spans.Width() && nHeight == spans.Height()) {             \
+    ZUMBLY_MOVES(0, COPY32)                                                                        \
+    ZUMBLY_MOVES(1, COPY16)                                                                        \
+    ZUMBLY_MOVES(2, Copy<8>)                                                                       \
+    ZUMBLY_MOVES(3, Copy<4>)                                                                       \
+    ZUMBLY_MOVES(4, Copy<2>)                                                                       \
+    ZUMBLY_MOVES(5, Copy<1>)                                                                       \
+    return;                                                                                        \
+  }                                                                                                \
   const std::uint32_t* starts = spans.RowStarts() + top;                                           \
   const OpaqueSpans::Span* all = spans.Spans();                                                    \
-  if (left == 0 && nWidth == spans.Width()) {                                                      \
-    for (std::int32_t y = 0; y < nHeight; ++y) {                                                   \
-      BYTE* d = pDst + y * dstStep;                                                                \
-      const BYTE* s = pSrc + y * srcStep;                                                          \
-      for (std::uint32_t k = starts[y], end = starts[y + 1]; k < end; ++k)                         \
-        MOVE(d + all[k].begin, s + all[k].begin, static_cast<std::uint32_t>(all[k].end - all[k].begin)); \
-    }                                                                                              \
-  } else {                                                                                         \
-    const std::int32_t right = left + nWidth;                                                      \
-    for (std::int32_t y = 0; y < nHeight; ++y) {                                                   \
-      BYTE* d = pDst + y * dstStep;                                                                \
-      const BYTE* s = pSrc + y * srcStep;                                                          \
-      for (std::uint32_t k = starts[y], end = starts[y + 1]; k < end; ++k) {                       \
-        const std::int32_t b = all[k].begin > left ? all[k].begin : left;                          \
-        const std::int32_t e = all[k].end < right ? all[k].end : right;                            \
-        if (b < e) MOVE(d + (b - left), s + (b - left), static_cast<std::uint32_t>(e - b));        \
-      }                                                                                            \
+  const std::int32_t right = left + nWidth;                                                        \
+  for (std::int32_t y = 0; y < nHeight; ++y) {                                                     \
+    BYTE* d = pDst + y * dstStep;                                                                  \
+    const BYTE* s = pSrc + y * srcStep;                                                            \
+    for (std::uint32_t k = starts[y], end = starts[y + 1]; k < end; ++k) {                         \
+      const std::int32_t b = all[k].begin > left ? all[k].begin : left;                            \
+      const std::int32_t e = all[k].end < right ? all[k].end : right;                              \
+      if (b < e) MOVE(d + (b - left), s + (b - left), static_cast<std::uint32_t>(e - b));          \
     }                                                                                              \
   }
+
+#define ZUMBLY_MOVES(CLASS, COPY)                                                                  \
+  for (const OpaqueSpans::Move m : spans.Moves(CLASS))                                             \
+    COPY(pDst + m.row * dstStep + m.column, pSrc + m.row * srcStep + m.column);
 
 void SpansScalar(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
                  const OpaqueSpans& spans, std::int32_t left, std::int32_t top, std::int32_t nWidth,
                  std::int32_t nHeight) {
-  ZUMBLY_SPAN_ROWS(Move8)
+  ZUMBLY_SPAN_COPY(Copy32By8, Copy16By8, Move8)
 }
 
 bool Always() { return true; }
@@ -112,19 +134,20 @@ bool Always() { return true; }
 void SpansSse2(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
                const OpaqueSpans& spans, std::int32_t left, std::int32_t top, std::int32_t nWidth,
                std::int32_t nHeight) {
-  ZUMBLY_SPAN_ROWS(Move16)
+  ZUMBLY_SPAN_COPY(Copy32By16, Copy16, Move16)
 }
 
 __attribute__((target("avx2"))) void SpansAvx2(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc,
                                                std::ptrdiff_t srcStep, const OpaqueSpans& spans, std::int32_t left,
                                                std::int32_t top, std::int32_t nWidth, std::int32_t nHeight) {
-  ZUMBLY_SPAN_ROWS(Move32)
+  ZUMBLY_SPAN_COPY(Copy32, Copy16, Move32)
 }
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 #endif
 
-#undef ZUMBLY_SPAN_ROWS
+#undef ZUMBLY_MOVES
+#undef ZUMBLY_SPAN_COPY
 
 const SpanLoops kVariants[] = {
     {"spans_scalar", SpansScalar, Always},

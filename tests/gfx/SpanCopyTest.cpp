@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/BlitterChoice.h"
 #include "gfx/Blitters.h"
 #include "gfx/OpaqueSpans.h"
 #include "tests/gfx/DibTestSupport.h"
@@ -169,9 +170,37 @@ INSTANTIATE_TEST_SUITE_P(Implementations, SpanLoopsTest,
                          ::testing::Range(0, static_cast<int>(AllSpanLoops().size())),
                          [](const auto& info) { return std::string(AllSpanLoops()[info.param].name); });
 
-TEST(SpanLoopsChoiceTest, TheChosenCopyRunsHere) {
-  EXPECT_TRUE(FastSpanLoops().supported()) << FastSpanLoops().name;
-  EXPECT_TRUE(FastRowLoops().supported()) << FastRowLoops().name;
+// A misspelt name in the choice would leave a class on the plain loops without a word.
+TEST(BlitterChoiceTest, EveryClassNamesImplementationsThatAreBuilt) {
+  auto rowsBuilt = [](const char* name) {
+    for (const RowLoops& v : AllRowLoops())
+      if (std::string(v.name) == name) return true;
+    return false;
+  };
+  auto spansBuilt = [](const char* name) {
+    for (const SpanLoops& v : AllSpanLoops())
+      if (std::string(v.name) == name) return true;
+    return false;
+  };
+  std::vector<ProcessorClass> classes = {ProcessorClass::Portable};
+#if defined(__x86_64__)
+  classes.insert(classes.end(), {ProcessorClass::Sse2, ProcessorClass::Avx2, ProcessorClass::Avx512bw});
+#endif
+  for (ProcessorClass c : classes) {
+    const BlitterChoice choice = ChoiceFor(c);
+    EXPECT_TRUE(rowsBuilt(choice.rowLoops)) << ProcessorClassName(c) << ": " << choice.rowLoops;
+    if (choice.spanLoops) {
+      EXPECT_TRUE(spansBuilt(choice.spanLoops)) << ProcessorClassName(c) << ": " << choice.spanLoops;
+    }
+  }
+  const BlitterChoice here = ChoiceFor(ThisProcessorClass());
+  EXPECT_STREQ(FastRowLoops().name, here.rowLoops);
+  if (here.spanLoops) {
+    ASSERT_NE(FastSpanLoops(), nullptr);
+    EXPECT_STREQ(FastSpanLoops()->name, here.spanLoops);
+  } else {
+    EXPECT_EQ(FastSpanLoops(), nullptr);
+  }
 }
 
 }  // namespace
