@@ -265,6 +265,13 @@ void RegisterCopies() {
   for (const Method& m : Methods(false))
     benchmark::RegisterBenchmark((std::string("BM_OpaqueCopy/full/") + m.name).c_str(),
                                  [m](benchmark::State& s) { CopyBench(s, {Surface(false)}, m, false); });
+  // Erasing a glimmet: a rectangle of its size copied whole, row by row.
+  for (const Method& m : Methods(false))
+    benchmark::RegisterBenchmark((std::string("BM_OpaqueCopy/char/") + m.name).c_str(), [m](benchmark::State& s) {
+      Picture rect(89, 159, false);
+      for (std::size_t i = 0; i < rect.bits.size(); ++i) rect.bits[i] = static_cast<BYTE>(1 + i % 200);
+      CopyBench(s, {rect}, m, false);
+    });
 }
 
 // The loops a frame step runs: `rows` erases, and draws too when `spans` is null; otherwise the
