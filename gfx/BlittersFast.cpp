@@ -47,7 +47,6 @@ inline void RowScalar(BYTE* d, const BYTE* s, std::int32_t w, BYTE t) {
 // rectangles of erasing a sprite are short rows a pitch apart, which it does not see as one:
 // their lines are asked for a few rows ahead.
 inline constexpr std::int32_t kShortRow = 256;
-inline constexpr std::int32_t kNarrowRow = 128;
 
 void OpaqueMemcpy(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep, std::int32_t nWidth,
                   std::int32_t nHeight) {
@@ -57,34 +56,22 @@ void OpaqueMemcpy(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptr
     for (std::int32_t y = 0; y < nHeight; ++y) std::memcpy(pDst + y * dstStep, pSrc + y * srcStep, n);
     return;
   }
-  if (nWidth > kNarrowRow) {
-    for (std::int32_t y = 0; y < nHeight; ++y) {
-      prefetch::RowsAhead(pSrc, srcStep, n, y, nHeight);
-      prefetch::RowsAhead(pDst, dstStep, n, y, nHeight);
-      rowcopy::Copy(pDst + y * dstStep, pSrc + y * srcStep, n);
-    }
+  const auto copy = [&](std::int32_t y) { rowcopy::Copy(pDst + y * dstStep, pSrc + y * srcStep, n); };
+  if (n <= prefetch::kNarrowRow) {
+    prefetch::EachRowAsking(
+        nHeight,
+        [&](std::int32_t r) {
+          prefetch::NarrowRow(pSrc + r * srcStep, n);
+          prefetch::NarrowRow(pDst + r * dstStep, n);
+        },
+        copy);
     return;
   }
-  // A row of at most 128 bytes touches at most three lines: its first, its last and the one
-  // holding its middle. Three hints per side, with no loop, cost far less than walking the
-  // row's lines when the rows are already cached (hot, the walk doubled an erase's time).
-  auto ask = [n](const BYTE* row) {
-    prefetch::Line(row);
-    prefetch::Line(row + n / 2);
-    prefetch::Line(row + n - 1);
-  };
-  const std::int32_t ahead = std::min(nHeight - 1, prefetch::kRowsAhead);
-  for (std::int32_t y = 1; y <= ahead; ++y) {
-    ask(pSrc + y * srcStep);
-    ask(pDst + y * dstStep);
+  for (std::int32_t y = 0; y < nHeight; ++y) {
+    prefetch::RowsAhead(pSrc, srcStep, n, y, nHeight);
+    prefetch::RowsAhead(pDst, dstStep, n, y, nHeight);
+    copy(y);
   }
-  std::int32_t y = 0;
-  for (; y + prefetch::kRowsAhead < nHeight; ++y) {
-    ask(pSrc + (y + prefetch::kRowsAhead) * srcStep);
-    ask(pDst + (y + prefetch::kRowsAhead) * dstStep);
-    rowcopy::Copy(pDst + y * dstStep, pSrc + y * srcStep, n);
-  }
-  for (; y < nHeight; ++y) rowcopy::Copy(pDst + y * dstStep, pSrc + y * srcStep, n);
 }
 
 // Runs a row function over every row.

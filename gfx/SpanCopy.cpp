@@ -94,7 +94,8 @@ inline void Copy32By16(BYTE* d, const BYTE* s) {
 
 // A whole picture (the usual case: a sprite inside the surface) is copied by its fixed-size
 // moves, one loop per size and no test of the data. A clipped one goes row by row, each span
-// cut to [left, left + nWidth) first.
+// cut to [left, left + nWidth) first. A macro, not a template: each variant's body must be
+// compiled inside its own function for that function's instruction set to reach the moves.
 #define ZUMBLY_SPAN_COPY(COPY32, COPY16, MOVE)                                                     \
   if (left == 0 && top == 0 && nWidth == spans.Width() && nHeight == spans.Height()) {             \
     ZUMBLY_MOVES(0, COPY32)                                                                        \
