@@ -249,6 +249,16 @@ void CopyBench(benchmark::State& state, std::vector<Picture> frames, const Metho
     }
   }
   state.SetBytesProcessed(pixels);
+  if (transparent) {
+    // What the span copies work through, per frame: spans and their fixed-size moves.
+    double spans = 0, moves = 0;
+    for (const OpaqueSpans& i : index) {
+      spans += static_cast<double>(i.SpanCount());
+      for (int c = 0; c < OpaqueSpans::kMoveClasses; ++c) moves += static_cast<double>(i.Moves(c).size());
+    }
+    state.counters["spans"] = spans / static_cast<double>(n);
+    state.counters["moves"] = moves / static_cast<double>(n);
+  }
 }
 
 void RegisterCopies() {
