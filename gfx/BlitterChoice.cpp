@@ -20,20 +20,22 @@ const char* ProcessorClassName(ProcessorClass c) {
   return "?";
 }
 
-// Chosen from zumbly_bench_blitters medians, the copies of one run taken together (cores pinned,
-// repetitions interleaved), as ratios. Figures are from BM_TransparentCopy/char_res (the saver's
-// 30 glimmet frames drawn in turn) unless said otherwise.
+// Chosen from zumbly_bench_blitters medians of one run (a core pinned, 15 repetitions
+// interleaved), read as ratios within that run. Figures are BM_TransparentCopy/char_res, the
+// saver's 30 glimmet frames drawn in turn, unless said otherwise.
 //
-// AVX2 without AVX-512 (AMD EPYC): spans_avx2 875 ns, spans_sse2 962, spans_scalar 1186, against
-// sdl_rle 1513 and plain 15962; of the row loops, sse2 4723 and avx2 6488 (the 32-byte groups
-// are mixed more often, and a mixed group goes byte by byte). Opaque copies run the same
-// OpaqueMemcpy in every variant (full 1024 x 768: avx2 0.94, swar 0.98, sse2 1.05 of memcpy).
-// SSE2 only: measured as the forced variants on the same machine: spans_sse2 beats
-// spans_scalar (962 against 1186 ns) and sse2 rows beat swar rows (4723 against 10151 ns).
+// AVX2 without AVX-512 (AMD EPYC): spans_avx2 730 ns, spans_sse2 962, spans_scalar 1183, against
+// sdl_rle 997 and plain 13313. Of the row loops, which only draw pictures without an index,
+// sse2 beat avx2 on four of the six pictures (char 3791 against 4374 ns, banner 2067 against
+// 2507, burst_res 317 against 498; char_res 5656 against 5543): a 32-byte group is mixed more
+// often than a 16-byte one, and a mixed group goes byte by byte. Opaque copies run the same
+// OpaqueMemcpy in every variant (full 1024 x 768: 0.95 of memcpy).
+// SSE2 only: the forced variants on the same machine: spans_sse2 beat spans_scalar (962 against
+// 1183 ns), sse2 rows beat swar rows (5656 against 8810 ns).
 // Portable: the only ones built.
 // AVX-512BW: measured on an AVX-512 machine with the row loops only: avx512bw took 560 ns for the
-// synthetic character frame (13.6x plain, 1.74x sdl_rle); the span copies were not measured on
-// that class, so its masked stores stay in use there for drawing as well.
+// synthetic character frame (13.6x plain, 1.74x sdl_rle). The span copies have not been measured
+// on that class, so its masked stores keep drawing there.
 BlitterChoice ChoiceFor(ProcessorClass c) {
   switch (c) {
     case ProcessorClass::Portable: return {"swar", "spans_scalar"};
