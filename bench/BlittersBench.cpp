@@ -1,7 +1,11 @@
-// The row loops side by side on the same pictures: the plain loops, ours,
-// memcpy of the same rectangle, and SDL2's colour-key blit with and without
-// RLE acceleration; and a whole frame step on a 1024 x 768 surface, with and
-// without presenting what it changed.
+// The blitters side by side on the same pictures: the plain loops, every
+// row-loop and span-copy implementation this processor runs (each under its
+// own name), the dispatcher's choice ("fast"), memcpy of the same rectangle,
+// and SDL2's colour-key blit with and without RLE acceleration; on synthetic
+// pictures and on the real frames of the program's resources. Then a whole
+// frame step on a 1024 x 768 surface with the real frames, with and without
+// presenting what it changed, for the plain loops, the choice, and the choice
+// of every processor class this machine can run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -12,12 +16,21 @@
 #include <random>
 #include <vector>
 
+#include "gfx/BlitterChoice.h"
 #include "gfx/Blitters.h"
+#include "gfx/DibImage.h"
+#include "gfx/IdentityPalette.h"
+#include "gfx/OpaqueSpans.h"
+#include "gfx/PackedDib.h"
+#include "gfx/SpanCopy.h"
 #include "platform/CoalesceRects.h"
 #include "platform/Gdi.h"
 #include "platform/Screen.h"
+#include "platform/Resources.h"
 #include "platform/WinG.h"
 #include "platform/sdl2/PaletteConversion.h"
+#include "res/ProgramResources.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
@@ -31,6 +44,9 @@ struct Picture {
     header.biPlanes = 1;
     header.biBitCount = 8;
     bits.assign(static_cast<std::size_t>((w + 3) & ~3) * h, 0);
+  }
+  Picture(const BITMAPINFOHEADER* from, const BYTE* fromBits) : Picture(from->biWidth, std::abs(from->biHeight), from->biHeight < 0) {
+    std::memcpy(bits.data(), fromBits, bits.size());
   }
   int W() const { return header.biWidth; }
   int H() const { return std::abs(header.biHeight); }
@@ -75,13 +91,79 @@ Picture Banner() {
   return p;
 }
 
+// The frames the saver draws: the program's own pictures, remapped to the identity palette
+// as the saver's set-up does, so that index 0 is transparent where it is on the screen.
+struct ResourceFrames {
+  std::vector<Picture> chars, bursts, banner, dot;
+};
+
+const ResourceFrames& RealFrames() {
+  static const ResourceFrames frames = [] {
+    RegisterProgramResources();
+    InstallScreen(1024, 768);
+    auto load = [](int id) {
+      auto* image = new CDibImage;  // kept for the process, as the saver's are
+      if (!image->Load(id)) {
+        std::fprintf(stderr, "bitmap %d is missing\n", id);
+        std::exit(1);
+      }
+      return image;
+    };
+    std::vector<CDibImage*> chars, bursts;
+    for (int i = 0; i < kAnimationFrames; ++i) chars.push_back(load(kBitmapGlimmetFirst + i));
+    for (int i = 0; i < kAnimationFrames; ++i) bursts.push_back(load(kBitmapBurstFirst + i));
+    CDibImage* banner = load(kBitmapBanner);
+    CDibImage* dot = load(kBitmapStarDot);
+    CDibImage* sky = load(kBitmapNightSky);
+    CIdentityPalette palette;
+    for (CDibImage* image : {chars[0], bursts[0], sky, banner, dot}) palette.MergeColors(image, TRUE, TRUE);
+    palette.Create();
+    ResourceFrames out;
+    auto adopt = [&](CDibImage* image, std::vector<Picture>& into) {
+      image->AdoptPalette(&palette);
+      into.emplace_back(image->GetHeader(), image->GetBits());
+    };
+    for (CDibImage* image : chars) adopt(image, out.chars);
+    for (CDibImage* image : bursts) adopt(image, out.bursts);
+    adopt(banner, out.banner);
+    adopt(dot, out.dot);
+    return out;
+  }();
+  return frames;
+}
+
 Picture Surface(bool topDown) {
   Picture p(1024, 768, topDown);
   for (std::size_t i = 0; i < p.bits.size(); ++i) p.bits[i] = static_cast<BYTE>(i * 7 % 251);
   return p;
 }
 
-enum class Way { Plain, Fast, Memcpy, Sdl, SdlRle };
+// How a copy is made: the plain loops, one row-loop implementation, one span copy (the picture
+// indexed first), the dispatcher's choice as the saver uses it, memcpy of the rectangle's rows,
+// or SDL's blitter.
+enum class Way { Plain, Rows, Spans, Fast, Memcpy, Sdl, SdlRle };
+
+struct Method {
+  std::string name;
+  Way way;
+  const RowLoops* rows = nullptr;
+  const SpanLoops* spans = nullptr;
+};
+
+// Every method this processor runs.
+std::vector<Method> Methods(bool transparent) {
+  std::vector<Method> out{{"plain", Way::Plain}};
+  for (const RowLoops& v : AllRowLoops())
+    if (std::strcmp(v.name, PlainRowLoops().name) != 0 && v.supported()) out.push_back({v.name, Way::Rows, &v});
+  if (transparent)
+    for (const SpanLoops& v : AllSpanLoops())
+      if (v.supported()) out.push_back({v.name, Way::Spans, nullptr, &v});
+  out.push_back({"fast", Way::Fast});
+  out.push_back({"memcpy", Way::Memcpy});
+  out.push_back({"sdl", Way::Sdl});
+  if (transparent) out.push_back({"sdl_rle", Way::SdlRle});
+  return out;
+}
 
 SDL_Surface* ToSdl(Picture& p, SDL_Palette* palette) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.bits.data(), p.W(), p.H(), 8, p.Pitch(),
@@ -101,102 +183,151 @@ SDL_Palette* GreyPalette() {
   return palette;
 }
 
-// SDL surfaces are top-down; both sides are made top-down there so that SDL copies the same bytes.
-void CopyBench(benchmark::State& state, Picture src, Way way, bool transparent) {
-  Picture dst = Surface(way == Way::Sdl || way == Way::SdlRle);
-  if (way == Way::Sdl || way == Way::SdlRle) {
-    Picture top(src.W(), src.H(), true);
-    for (int y = 0; y < src.H(); ++y)
-      for (int x = 0; x < src.W(); ++x) top.At(x, y) = src.At(x, y);
-    src = top;
+// Draws the frames in turn, one per iteration, as an animated sprite does. SDL surfaces are
+// top-down; both sides are made top-down there so that SDL copies the same bytes.
+void CopyBench(benchmark::State& state, std::vector<Picture> frames, const Method& m, bool transparent) {
+  const bool sdl = m.way == Way::Sdl || m.way == Way::SdlRle;
+  Picture dst = Surface(sdl);
+  if (sdl) {
+    for (Picture& src : frames) {
+      Picture top(src.W(), src.H(), true);
+      for (int y = 0; y < src.H(); ++y)
+        for (int x = 0; x < src.W(); ++x) top.At(x, y) = src.At(x, y);
+      src = top;
+    }
   }
+  const std::size_t n = frames.size();
+  std::vector<OpaqueSpans> index(n);
+  for (std::size_t i = 0; i < n; ++i) index[i].Make(&frames[i].header, frames[i].bits.data(), 0);
   const int x0 = 100, y0 = 100;
-  if (way == Way::Sdl || way == Way::SdlRle) {
-    SDL_Surface* s = ToSdl(src, GreyPalette());
+  std::int64_t pixels = 0;
+  std::size_t k = 0;
+  if (sdl) {
+    std::vector<SDL_Surface*> sources;
     SDL_Surface* d = ToSdl(dst, GreyPalette());
-    if (transparent) SDL_SetColorKey(s, SDL_TRUE, 0);
-    SDL_SetSurfaceRLE(s, way == Way::SdlRle ? 1 : 0);
-    SDL_Rect r{x0, y0, src.W(), src.H()};
-    SDL_BlitSurface(s, nullptr, d, &r);  // encodes the RLE form once
+    for (Picture& src : frames) {
+      SDL_Surface* s = ToSdl(src, GreyPalette());
+      if (transparent) SDL_SetColorKey(s, SDL_TRUE, 0);
+      SDL_SetSurfaceRLE(s, m.way == Way::SdlRle ? 1 : 0);
+      SDL_Rect r{x0, y0, src.W(), src.H()};
+      SDL_BlitSurface(s, nullptr, d, &r);  // encodes the RLE form once
+      sources.push_back(s);
+    }
     for (auto _ : state) {
-      r = SDL_Rect{x0, y0, src.W(), src.H()};
-      SDL_BlitSurface(s, nullptr, d, &r);
+      const Picture& src = frames[k];
+      SDL_Rect r{x0, y0, src.W(), src.H()};
+      SDL_BlitSurface(sources[k], nullptr, d, &r);
+      pixels += src.W() * src.H();
+      if (++k == n) k = 0;
       benchmark::ClobberMemory();
     }
-    SDL_FreeSurface(s);
+    for (SDL_Surface* s : sources) SDL_FreeSurface(s);
     SDL_FreeSurface(d);
   } else {
+    const RowLoops& rows = m.way == Way::Plain ? PlainRowLoops() : m.way == Way::Rows ? *m.rows : FastRowLoops();
+    const bool bySpans = transparent && (m.way == Way::Spans || m.way == Way::Fast);
     for (auto _ : state) {
-      switch (way) {
-        case Way::Plain:
-        case Way::Fast: {
-          const RowLoops& loops = way == Way::Plain ? PlainRowLoops() : FastRowLoops();
-          if (transparent)
-            CopyDibRectTransparent(loops, &dst.header, dst.bits.data(), x0, y0, &src.header, src.bits.data(), 0, 0,
-                                   static_cast<std::int16_t>(src.W()), static_cast<std::int16_t>(src.H()), 0);
-          else
-            CopyDibRect(loops, &dst.header, dst.bits.data(), x0 % src.W(), y0 % src.H(), &src.header, src.bits.data(),
-                        0, 0, static_cast<std::int16_t>(src.W()), static_cast<std::int16_t>(src.H()));
-          break;
-        }
-        default: {
-          const int xd = transparent ? x0 : x0 % src.W(), yd = transparent ? y0 : y0 % src.H();
-          const int w = std::min(src.W(), dst.W() - xd), h = std::min(src.H(), dst.H() - yd);
-          for (int y = 0; y < h; ++y) std::memcpy(&dst.At(xd, yd + y), &src.At(0, y), static_cast<std::size_t>(w));
-        }
+      Picture& src = frames[k];
+      const auto w = static_cast<std::int16_t>(src.W()), h = static_cast<std::int16_t>(src.H());
+      if (m.way == Way::Memcpy) {
+        const int xd = transparent ? x0 : x0 % src.W(), yd = transparent ? y0 : y0 % src.H();
+        const int cw = std::min(src.W(), dst.W() - xd), ch = std::min(src.H(), dst.H() - yd);
+        for (int y = 0; y < ch; ++y) std::memcpy(&dst.At(xd, yd + y), &src.At(0, y), static_cast<std::size_t>(cw));
+      } else if (bySpans && m.way == Way::Spans) {
+        CopyDibRectTransparent(*m.spans, index[k], &dst.header, dst.bits.data(), x0, y0, 0, 0, w, h);
+      } else if (bySpans) {  // as a sprite draws: the index, by the span copy or the row loops chosen
+        CopyDibRectTransparent(index[k], &dst.header, dst.bits.data(), x0, y0, 0, 0, w, h);
+      } else if (transparent) {
+        CopyDibRectTransparent(rows, &dst.header, dst.bits.data(), x0, y0, &src.header, src.bits.data(), 0, 0, w, h, 0);
+      } else {
+        CopyDibRect(rows, &dst.header, dst.bits.data(), x0 % src.W(), y0 % src.H(), &src.header, src.bits.data(), 0, 0,
+                    w, h);
       }
+      pixels += src.W() * src.H();
+      if (++k == n) k = 0;
       benchmark::ClobberMemory();
     }
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * src.W() * src.H());
+  state.SetBytesProcessed(pixels);
+  if (transparent) {
+    // What the span copies work through, per frame: spans and their fixed-size moves.
+    double spans = 0, moves = 0;
+    for (const OpaqueSpans& i : index) {
+      spans += static_cast<double>(i.SpanCount());
+      for (int c = 0; c < OpaqueSpans::kMoveClasses; ++c) moves += static_cast<double>(i.Moves(c).size());
+    }
+    state.counters["spans"] = spans / static_cast<double>(n);
+    state.counters["moves"] = moves / static_cast<double>(n);
+  }
 }
 
 void RegisterCopies() {
+  const ResourceFrames& real = RealFrames();
   struct Named {
     const char* name;
-    Picture (*make)();
-  } pictures[] = {{"char", Creature}, {"burst", BurstStar}, {"banner", Banner}};
-  const std::pair<const char*, Way> ways[] = {
-      {"plain", Way::Plain}, {"fast", Way::Fast}, {"memcpy", Way::Memcpy}, {"sdl", Way::Sdl}, {"sdl_rle", Way::SdlRle}};
+    std::vector<Picture> frames;
+  } pictures[] = {{"char", {Creature()}},          {"burst", {BurstStar()}},         {"banner", {Banner()}},
+                  {"char_res", real.chars},        {"burst_res", real.bursts},       {"banner_res", real.banner}};
   for (const Named& p : pictures)
-    for (auto [wayName, way] : ways)
-      benchmark::RegisterBenchmark((std::string("BM_TransparentCopy/") + p.name + "/" + wayName).c_str(),
-                                   [make = p.make, way = way](benchmark::State& s) { CopyBench(s, make(), way, true); });
-  for (auto [wayName, way] : ways) {
-    if (way == Way::SdlRle) continue;
-    benchmark::RegisterBenchmark((std::string("BM_OpaqueCopy/full/") + wayName).c_str(), [way = way](benchmark::State& s) {
-      CopyBench(s, Surface(false), way, false);
+    for (const Method& m : Methods(true))
+      benchmark::RegisterBenchmark((std::string("BM_TransparentCopy/") + p.name + "/" + m.name).c_str(),
+                                   [frames = p.frames, m](benchmark::State& s) { CopyBench(s, frames, m, true); });
+  for (const Method& m : Methods(false))
+    benchmark::RegisterBenchmark((std::string("BM_OpaqueCopy/full/") + m.name).c_str(),
+                                 [m](benchmark::State& s) { CopyBench(s, {Surface(false)}, m, false); });
+  // Erasing a glimmet: a rectangle of its size copied whole, row by row.
+  for (const Method& m : Methods(false))
+    benchmark::RegisterBenchmark((std::string("BM_OpaqueCopy/char/") + m.name).c_str(), [m](benchmark::State& s) {
+      Picture rect(89, 159, false);
+      for (std::size_t i = 0; i < rect.bits.size(); ++i) rect.bits[i] = static_cast<BYTE>(1 + i % 200);
+      CopyBench(s, {rect}, m, false);
     });
-  }
 }
 
-// One frame step: every sprite erases its previous rectangle from the snapshot, then draws.
+// The loops a frame step runs: `rows` erases, and draws too when `spans` is null; otherwise the
+// frames are drawn from their span indexes with `spans`.
+struct StepLoops {
+  const RowLoops* rows;
+  const SpanLoops* spans;
+};
+
+// One frame step with the saver's real frames: every sprite erases its previous rectangle from
+// the snapshot, then draws its next frame.
 struct Scene {
   Picture ownSurface = Surface(true);
   BITMAPINFOHEADER* surfaceHeader = &ownSurface.header;
   BYTE* surfaceBits = ownSurface.bits.data();
   Picture snapshot = Surface(false);
-  Picture creature = Creature();
-  Picture burst = BurstStar();
-  Picture banner = Banner();
-  Picture dot{1, 1, false};
+  struct Animation {
+    std::vector<Picture> frames;
+    std::vector<OpaqueSpans> index;
+    explicit Animation(const std::vector<Picture>& from) : frames(from), index(from.size()) {
+      for (std::size_t i = 0; i < frames.size(); ++i) index[i].Make(&frames[i].header, frames[i].bits.data(), 0);
+    }
+  };
+  Animation chars{RealFrames().chars}, bursts{RealFrames().bursts}, banner{RealFrames().banner},
+      dot{RealFrames().dot};
   struct Sprite {
-    Picture* picture;
+    const Animation* animation;
+    int frame;
     int x, y, dx, dy;
-    int px, py;
+    int px, py, pw, ph;  // the previous rectangle
+    const Picture& Now() const { return animation->frames[static_cast<std::size_t>(frame)]; }
   };
   std::vector<Sprite> sprites;
   Scene() {
-    dot.At(0, 0) = 255;
     std::mt19937 rng(11);
-    auto add = [&](Picture* p, int count) {
+    auto add = [&](const Animation* a, int count) {
       for (int i = 0; i < count; ++i) {
-        const int x = static_cast<int>(rng() % 1024) - p->W() / 2, y = static_cast<int>(rng() % 768) - p->H() / 2;
-        sprites.push_back({p, x, y, static_cast<int>(rng() % 9) - 4, static_cast<int>(rng() % 9) - 4, x, y});
+        const int frame = static_cast<int>(rng() % a->frames.size());
+        const Picture& p = a->frames[static_cast<std::size_t>(frame)];
+        const int x = static_cast<int>(rng() % 1024) - p.W() / 2, y = static_cast<int>(rng() % 768) - p.H() / 2;
+        sprites.push_back({a, frame, x, y, static_cast<int>(rng() % 9) - 4, static_cast<int>(rng() % 9) - 4, x, y,
+                           p.W(), p.H()});
       }
     };
-    add(&burst, 16);
-    add(&creature, 32);
+    add(&bursts, 16);
+    add(&chars, 32);
     add(&dot, 90);
     add(&banner, 1);
   }
@@ -205,7 +336,7 @@ struct Scene {
   std::vector<Sprite> start;
   int steps = 0;
 
-  void Step(const RowLoops& loops) {
+  void Step(const StepLoops& loops) {
     if (steps++ % kCycle == 0) {
       if (start.empty()) start = sprites;
       sprites = start;
@@ -213,24 +344,33 @@ struct Scene {
     for (Sprite& s : sprites) {
       s.px = s.x;
       s.py = s.y;
+      s.pw = s.Now().W();
+      s.ph = s.Now().H();
+      if (++s.frame == static_cast<int>(s.animation->frames.size())) s.frame = 0;
       s.x += s.dx;
       s.y += s.dy;
-      if (s.x < -s.picture->W() || s.x > 1024) s.dx = -s.dx;
-      if (s.y < -s.picture->H() || s.y > 768) s.dy = -s.dy;
+      if (s.x < -s.Now().W() || s.x > 1024) s.dx = -s.dx;
+      if (s.y < -s.Now().H() || s.y > 768) s.dy = -s.dy;
     }
     for (const Sprite& s : sprites)
-      CopyDibRect(loops, surfaceHeader, surfaceBits, s.px, s.py, &snapshot.header, snapshot.bits.data(), s.px, s.py,
-                  static_cast<std::int16_t>(s.picture->W()), static_cast<std::int16_t>(s.picture->H()));
-    for (const Sprite& s : sprites)
-      CopyDibRectTransparent(loops, surfaceHeader, surfaceBits, s.x, s.y, &s.picture->header,
-                             s.picture->bits.data(), 0, 0, static_cast<std::int16_t>(s.picture->W()),
-                             static_cast<std::int16_t>(s.picture->H()), 0);
+      CopyDibRect(*loops.rows, surfaceHeader, surfaceBits, s.px, s.py, &snapshot.header, snapshot.bits.data(), s.px,
+                  s.py, static_cast<std::int16_t>(s.pw), static_cast<std::int16_t>(s.ph));
+    for (const Sprite& s : sprites) {
+      const Picture& p = s.Now();
+      const auto w = static_cast<std::int16_t>(p.W()), h = static_cast<std::int16_t>(p.H());
+      if (loops.spans)
+        CopyDibRectTransparent(*loops.spans, s.animation->index[static_cast<std::size_t>(s.frame)], surfaceHeader,
+                               surfaceBits, s.x, s.y, 0, 0, w, h);
+      else
+        CopyDibRectTransparent(*loops.rows, surfaceHeader, surfaceBits, s.x, s.y, &p.header, p.bits.data(), 0, 0, w,
+                               h, 0);
+    }
   }
   // What a sprite presents: the union of its previous and current rectangles.
   static RECT Union(const Sprite& s) {
     return RECT{static_cast<std::int16_t>(std::min(s.px, s.x)), static_cast<std::int16_t>(std::min(s.py, s.y)),
-                static_cast<std::int16_t>(std::max(s.px, s.x) + s.picture->W()),
-                static_cast<std::int16_t>(std::max(s.py, s.y) + s.picture->H())};
+                static_cast<std::int16_t>(std::max(s.px + s.pw, s.x + s.Now().W())),
+                static_cast<std::int16_t>(std::max(s.py + s.ph, s.y + s.Now().H()))};
   }
 };
 
@@ -333,7 +473,7 @@ struct PresentedScene {
   PresentedScene(const PresentedScene&) = delete;
   PresentedScene& operator=(const PresentedScene&) = delete;
 
-  void Step(const RowLoops& loops, const Presenting& how) {
+  void Step(const StepLoops& loops, const Presenting& how) {
     const Conversion conversion = how.conversion;
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::time_point from, Clock::time_point to) {
@@ -385,9 +525,14 @@ void EvictCaches() {
   benchmark::DoNotOptimize(sum);
 }
 
-void FrameStep(benchmark::State& state, bool fast, bool cold) {
+const StepLoops kPlainLoops{&PlainRowLoops(), nullptr};
+const StepLoops& FastLoops() {
+  static const StepLoops loops{&FastRowLoops(), FastSpanLoops()};
+  return loops;
+}
+
+void FrameStep(benchmark::State& state, StepLoops loops, bool cold) {
   Scene scene;
-  const RowLoops& loops = fast ? FastRowLoops() : PlainRowLoops();
   for (auto _ : state) {
     if (cold) {
       state.PauseTiming();
@@ -399,10 +544,9 @@ void FrameStep(benchmark::State& state, bool fast, bool cold) {
   }
 }
 
-void PresentedFrameStep(benchmark::State& state, bool fast, Presenting how, bool cold) {
+void PresentedFrameStep(benchmark::State& state, StepLoops loops, Presenting how, bool cold) {
   PresentedScene presented;
   if (how.variant) presented.converter.emplace(presented.table, *how.variant);
-  const RowLoops& loops = fast ? FastRowLoops() : PlainRowLoops();
   for (auto _ : state) {
     if (cold) {
       state.PauseTiming();
@@ -428,7 +572,7 @@ void PresentedFrameStep(benchmark::State& state, bool fast, Presenting how, bool
 void ConvertPresented(benchmark::State& state, const RowConverter::Variant& variant, bool cold) {
   PresentedScene presented;
   presented.converter.emplace(presented.table, variant);
-  for (int k = 0; k < 5; ++k) presented.Step(FastRowLoops(), Presenting{Conversion::None, Merge::Coalesce, nullptr});
+  for (int k = 0; k < 5; ++k) presented.Step(FastLoops(), Presenting{Conversion::None, Merge::Coalesce, nullptr});
   const std::vector<RECT> rects = presented.dirty;
   const PaletteScreen& screen = TheScreen();
   auto* target = reinterpret_cast<std::uint8_t*>(presented.target.data());
@@ -448,33 +592,89 @@ void ConvertPresented(benchmark::State& state, const RowConverter::Variant& vari
   }
 }
 
-void RegisterFrameSteps() {
-  for (bool cold : {true, false}) {
-    const std::string prefix = std::string("BM_FrameStep/") + (cold ? "cold/" : "hot/");
-    benchmark::RegisterBenchmark((prefix + "transparent_opaque_plain").c_str(),
-                                 [cold](benchmark::State& s) { FrameStep(s, false, cold); })
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((prefix + "transparent_opaque_fast").c_str(),
-                                 [cold](benchmark::State& s) { FrameStep(s, true, cold); })
-        ->Unit(benchmark::kMicrosecond);
+const RowLoops* RowLoopsNamed(const char* name) {
+  for (const RowLoops& v : AllRowLoops())
+    if (std::strcmp(v.name, name) == 0 && v.supported()) return &v;
+  return nullptr;
+}
+const SpanLoops* SpanLoopsNamed(const char* name) {
+  for (const SpanLoops& v : AllSpanLoops())
+    if (std::strcmp(v.name, name) == 0 && v.supported()) return &v;
+  return nullptr;
+}
+const RowConverter::Variant* ConverterNamed(const char* name) {
+  for (const RowConverter::Variant& v : RowConverter::Variants())
+    if (std::strcmp(v.name, name) == 0 && v.supported()) return &v;
+  return nullptr;
+}
+
+// What the saver would do on each processor class this machine can run: that class's chosen
+// loops, and the widest streaming converter that class has.
+struct ClassForm {
+  std::string name;
+  StepLoops loops;
+  const RowConverter::Variant* converter;
+};
+std::vector<ClassForm> RunnableClasses() {
+  std::vector<ClassForm> out;
+  const struct {
+    ProcessorClass c;
+    const char* converter;
+  } classes[] = {{ProcessorClass::Portable, "scalar"},
+                 {ProcessorClass::Sse2, "scalar_stream"},
+                 {ProcessorClass::Avx2, "avx2_stream"},
+                 {ProcessorClass::Avx512bw, "avx512vbmi_stream"}};
+  for (const auto& k : classes) {
+    const BlitterChoice choice = ChoiceFor(k.c);
+    const RowLoops* rows = RowLoopsNamed(choice.rowLoops);
+    const SpanLoops* spans = choice.spanLoops ? SpanLoopsNamed(choice.spanLoops) : nullptr;
+    const RowConverter::Variant* converter = ConverterNamed(k.converter);
+    if (!converter && k.c == ProcessorClass::Avx512bw) converter = ConverterNamed("avx2_stream");
+    if (rows && (spans || !choice.spanLoops) && converter) out.push_back({ProcessorClassName(k.c), StepLoops{rows, spans}, converter});
   }
+  return out;
+}
+
+void RegisterFrameSteps() {
+  // The frame step alone: plain, the choice, every implementation on its own (row loops for
+  // everything, or a span copy drawing with the chosen row loops erasing), and each class's choice.
+  struct StepForm {
+    std::string name;
+    StepLoops loops;
+  };
+  std::vector<StepForm> steps = {{"plain", kPlainLoops}, {"fast", FastLoops()}};
+  for (const RowLoops& v : AllRowLoops())
+    if (std::strcmp(v.name, PlainRowLoops().name) != 0 && v.supported()) steps.push_back({v.name, StepLoops{&v, nullptr}});
+  for (const SpanLoops& v : AllSpanLoops())
+    if (v.supported()) steps.push_back({v.name, StepLoops{&FastRowLoops(), &v}});
+  for (const ClassForm& c : RunnableClasses()) steps.push_back({"fast_" + c.name, c.loops});
+  for (bool cold : {true, false})
+    for (const StepForm& f : steps)
+      benchmark::RegisterBenchmark(
+          (std::string("BM_FrameStep/") + (cold ? "cold/" : "hot/") + "transparent_opaque_" + f.name).c_str(),
+          [f, cold](benchmark::State& s) { FrameStep(s, f.loops, cold); })
+          ->Unit(benchmark::kMicrosecond);
   // The same step with its presentation: WinGBitBlt of the union rectangles and their conversion to 32 bits.
   // "fast" is what the SDL display does; the others take parts of it away to show what each part is worth.
   struct Form {
     std::string name;
-    bool fast;
+    StepLoops loops;
     Presenting how;
   };
   std::vector<Form> forms = {
-      {"transparent_opaque_plain", false, {Conversion::Plain, Merge::None, nullptr}},
-      {"transparent_opaque_fast", true, {Conversion::Converter, Merge::Coalesce, &RowConverter::Best()}},
-      {"transparent_opaque_fast_overlapping", true, {Conversion::Converter, Merge::None, &RowConverter::Best()}},
-      {"transparent_opaque_fast_table", true, {Conversion::Table, Merge::Coalesce, nullptr}},
-      {"transparent_opaque_fast_pairs", true, {Conversion::Pairs, Merge::Coalesce, nullptr}},
+      {"transparent_opaque_plain", kPlainLoops, {Conversion::Plain, Merge::None, nullptr}},
+      {"transparent_opaque_fast", FastLoops(), {Conversion::Converter, Merge::Coalesce, &RowConverter::Best()}},
+      {"transparent_opaque_fast_overlapping", FastLoops(), {Conversion::Converter, Merge::None, &RowConverter::Best()}},
+      {"transparent_opaque_fast_table", FastLoops(), {Conversion::Table, Merge::Coalesce, nullptr}},
+      {"transparent_opaque_fast_pairs", FastLoops(), {Conversion::Pairs, Merge::Coalesce, nullptr}},
+      {"transparent_opaque_fast_rows_only", StepLoops{&FastRowLoops(), nullptr},
+       {Conversion::Converter, Merge::Coalesce, &RowConverter::Best()}},
   };
   for (const RowConverter::Variant& v : RowConverter::Variants())
     if (v.supported() && &v != &RowConverter::Best())
-      forms.push_back({std::string("transparent_opaque_fast_") + v.name, true, {Conversion::Converter, Merge::Coalesce, &v}});
+      forms.push_back({std::string("transparent_opaque_fast_") + v.name, FastLoops(), {Conversion::Converter, Merge::Coalesce, &v}});
+  for (const ClassForm& c : RunnableClasses())
+    forms.push_back({"transparent_opaque_class_" + c.name, c.loops, {Conversion::Converter, Merge::Coalesce, c.converter}});
   for (bool cold : {true, false})
     for (const RowConverter::Variant& v : RowConverter::Variants())
       if (v.supported())
@@ -484,7 +684,7 @@ void RegisterFrameSteps() {
   for (bool cold : {true, false})
     for (const Form& f : forms)
       benchmark::RegisterBenchmark((std::string("BM_FrameStepPresented/") + (cold ? "cold/" : "hot/") + f.name).c_str(),
-                                   [f, cold](benchmark::State& s) { PresentedFrameStep(s, f.fast, f.how, cold); })
+                                   [f, cold](benchmark::State& s) { PresentedFrameStep(s, f.loops, f.how, cold); })
           ->Unit(benchmark::kMicrosecond);
 }
 
@@ -495,7 +695,9 @@ int main(int argc, char** argv) {
   RegisterFrameSteps();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::printf("fast row loops: %s; row converter: %s\n", FastRowLoops().name, RowConverter::Best().name);
+  std::printf("processor class: %s; row loops: %s; span copy: %s; row converter: %s\n",
+              ProcessorClassName(ThisProcessorClass()), FastRowLoops().name, FastSpanLoops() ? FastSpanLoops()->name : "none (row loops)",
+              RowConverter::Best().name);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

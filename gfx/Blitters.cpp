@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gfx/BlitterChoice.h"
 #include "gfx/BlittersFast.h"
 
 namespace {
@@ -17,6 +18,8 @@ struct CopyPlan {
   std::ptrdiff_t srcStep;
   std::int32_t width;
   std::int32_t height;
+  std::int32_t srcLeft;  // the block's top-left corner in the source picture
+  std::int32_t srcTop;
 };
 
 struct Side {
@@ -63,6 +66,8 @@ bool Plan(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int64_t xDst, s
   plan.srcStep = static_cast<std::ptrdiff_t>(s.topDown ? s.rowBytes : -s.rowBytes);
   plan.width = static_cast<std::int32_t>(w);
   plan.height = static_cast<std::int32_t>(h);
+  plan.srcLeft = static_cast<std::int32_t>(xSrc);
+  plan.srcTop = static_cast<std::int32_t>(ySrc);
   return true;
 }
 
@@ -115,12 +120,22 @@ std::span<const RowLoops> AllRowLoops() {
 }
 
 const RowLoops& FastRowLoops() {
-  // The variants are listed slowest first; the last one this processor runs wins.
   static const RowLoops& best = [&]() -> const RowLoops& {
-    const RowLoops* chosen = &PlainRowLoops();
+    const char* name = ChoiceFor(ThisProcessorClass()).rowLoops;
     for (const RowLoops& v : AllRowLoops())
-      if (v.supported()) chosen = &v;
-    return *chosen;
+      if (std::strcmp(v.name, name) == 0 && v.supported()) return v;
+    return PlainRowLoops();
+  }();
+  return best;
+}
+
+const SpanLoops* FastSpanLoops() {
+  static const SpanLoops* best = []() -> const SpanLoops* {
+    const char* name = ChoiceFor(ThisProcessorClass()).spanLoops;
+    if (!name) return nullptr;
+    for (const SpanLoops& v : AllSpanLoops())
+      if (std::strcmp(v.name, name) == 0 && v.supported()) return &v;
+    return nullptr;
   }();
   return best;
 }
@@ -168,4 +183,25 @@ std::int16_t CopyDibRectTransparent(const BITMAPINFOHEADER* pDstInfo, BYTE* pDst
                                     std::int16_t nHeight, std::int16_t nTransparent) {
   return CopyDibRectTransparent(FastRowLoops(), pDstInfo, pDstBits, xDst, yDst, pSrcInfo, pSrcBits, xSrc, ySrc,
                                 nWidth, nHeight, nTransparent);
+}
+
+std::int16_t CopyDibRectTransparent(const SpanLoops& loops, const OpaqueSpans& spans,
+                                    const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t xDst,
+                                    std::int16_t yDst, std::int16_t xSrc, std::int16_t ySrc, std::int16_t nWidth,
+                                    std::int16_t nHeight) {
+  if (spans.Empty()) return 0;
+  CopyPlan p{};
+  if (!Plan(pDstInfo, pDstBits, xDst, yDst, spans.Header(), spans.Bits(), xSrc, ySrc, nWidth, nHeight, p)) return 0;
+  loops.copy(p.dst, p.dstStep, p.src, p.srcStep, spans, p.srcLeft, p.srcTop, p.width, p.height);
+  return 1;
+}
+
+std::int16_t CopyDibRectTransparent(const OpaqueSpans& spans, const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
+                                    std::int16_t xDst, std::int16_t yDst, std::int16_t xSrc, std::int16_t ySrc,
+                                    std::int16_t nWidth, std::int16_t nHeight) {
+  if (const SpanLoops* loops = FastSpanLoops())
+    return CopyDibRectTransparent(*loops, spans, pDstInfo, pDstBits, xDst, yDst, xSrc, ySrc, nWidth, nHeight);
+  if (spans.Empty()) return 0;
+  return CopyDibRectTransparent(FastRowLoops(), pDstInfo, pDstBits, xDst, yDst, spans.Header(), spans.Bits(), xSrc, ySrc,
+                                nWidth, nHeight, spans.Transparent());
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "gfx/OpaqueSpans.h"
+#include "gfx/SpanCopy.h"
 #include "platform/WinTypes.h"
 
 using CopyRowsOpaqueFn = void (*)(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
@@ -31,8 +33,11 @@ void CopyRowsTransparentPlain(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pS
                               std::int32_t nWidth, std::int32_t nHeight, BYTE nTransparent);
 
 const RowLoops& PlainRowLoops();
-// The fastest loops this processor runs.
+// The loops measured fastest on this processor's class (gfx/BlitterChoice.cpp).
 const RowLoops& FastRowLoops();
+// The span copy measured fastest on this processor's class; null where the row loops draw
+// indexed pictures faster.
+const SpanLoops* FastSpanLoops();
 // Every implementation built in, plain first, whether this processor runs it or not.
 std::span<const RowLoops> AllRowLoops();
 
@@ -65,3 +70,15 @@ std::int16_t CopyDibRectTransparent(const RowLoops& loops, const BITMAPINFOHEADE
                                     std::int16_t xDst, std::int16_t yDst, const BITMAPINFOHEADER* pSrcInfo,
                                     const BYTE* pSrcBits, std::int16_t xSrc, std::int16_t ySrc,
                                     std::int16_t nWidth, std::int16_t nHeight, std::int16_t nTransparent);
+
+// The transparent copy of an indexed picture: the source is the picture the index was made
+// from (header and pixels), the transparent value the index's own. The same clipping and the
+// same result as CopyDibRectTransparent on that picture; only the listed spans are moved (by
+// the fast row loops instead where FastSpanLoops is null).
+std::int16_t CopyDibRectTransparent(const OpaqueSpans& spans, const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
+                                    std::int16_t xDst, std::int16_t yDst, std::int16_t xSrc, std::int16_t ySrc,
+                                    std::int16_t nWidth, std::int16_t nHeight);
+std::int16_t CopyDibRectTransparent(const SpanLoops& loops, const OpaqueSpans& spans,
+                                    const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t xDst,
+                                    std::int16_t yDst, std::int16_t xSrc, std::int16_t ySrc, std::int16_t nWidth,
+                                    std::int16_t nHeight);

@@ -7,10 +7,12 @@
 // the one before it instead of running past the row's end.
 #include "gfx/BlittersFast.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include "platform/Prefetch.h"
+#include "platform/RowCopy.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -48,15 +50,27 @@ inline constexpr std::int32_t kShortRow = 256;
 
 void OpaqueMemcpy(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep, std::int32_t nWidth,
                   std::int32_t nHeight) {
+  if (nWidth <= 0) return;
   const auto n = static_cast<std::size_t>(nWidth);
   if (nWidth >= kShortRow) {
     for (std::int32_t y = 0; y < nHeight; ++y) std::memcpy(pDst + y * dstStep, pSrc + y * srcStep, n);
     return;
   }
+  const auto copy = [&](std::int32_t y) { rowcopy::Copy(pDst + y * dstStep, pSrc + y * srcStep, n); };
+  if (n <= prefetch::kNarrowRow) {
+    prefetch::EachRowAsking(
+        nHeight,
+        [&](std::int32_t r) {
+          prefetch::NarrowRow(pSrc + r * srcStep, n);
+          prefetch::NarrowRow(pDst + r * dstStep, n);
+        },
+        copy);
+    return;
+  }
   for (std::int32_t y = 0; y < nHeight; ++y) {
     prefetch::RowsAhead(pSrc, srcStep, n, y, nHeight);
     prefetch::RowsAhead(pDst, dstStep, n, y, nHeight);
-    std::memcpy(pDst + y * dstStep, pSrc + y * srcStep, n);
+    copy(y);
   }
 }
 

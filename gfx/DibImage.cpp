@@ -6,13 +6,14 @@
 #include "gfx/PackedDib.h"
 
 BOOL CDibImage::Load(const ResName& name) {
+  m_spans.Clear();
   m_pDib = LoadPackedDib(name);
   return m_pDib != nullptr;
 }
 
 RGBQUAD* CDibImage::GetColorTable() const { return DibColors(m_pDib); }
 
-BYTE* CDibImage::GetBits() const { return DibBits(m_pDib); }
+const BYTE* CDibImage::GetBits() const { return DibBits(static_cast<const BITMAPINFOHEADER*>(m_pDib)); }
 
 std::int16_t CDibImage::GetWidth() const { return static_cast<std::int16_t>(m_pDib->biWidth & 0xFFFF); }
 
@@ -21,5 +22,35 @@ std::int16_t CDibImage::GetHeight() const {
 }
 
 void CDibImage::AdoptPalette(const CPalette* pPalette) {
+  const bool indexed = !m_spans.Empty();
+  const BYTE key = m_spans.Transparent();
+  m_spans.Clear();
   RemapDibToPalette(m_pDib, pPalette ? static_cast<HPALETTE>(*pPalette) : nullptr);
+  if (indexed) IndexOpaqueSpans(key);
+}
+
+void CDibImage::SetDib(BITMAPINFOHEADER* pDib) {
+  m_spans.Clear();
+  m_pDib = pDib;
+}
+
+BITMAPINFOHEADER* CDibImage::EditDib() {
+  m_spans.Clear();
+  return m_pDib;
+}
+
+BYTE* CDibImage::EditBits() {
+  m_spans.Clear();
+  return DibBits(m_pDib);
+}
+
+BOOL CDibImage::IndexOpaqueSpans(BYTE nTransparent) {
+  if (!m_pDib) return FALSE;
+  return m_spans.Make(m_pDib, GetBits(), nTransparent);
+}
+
+const OpaqueSpans* CDibImage::GetOpaqueSpans(BYTE nTransparent) const {
+  // The pointers and the header's size fields are checked as well: cheap, and a moved block is never taken.
+  if (!m_pDib || !m_spans.Describes(m_pDib, GetBits(), nTransparent)) return nullptr;
+  return &m_spans;
 }

@@ -1,9 +1,17 @@
 // The holder of one packed DIB. It does not own the block: packed DIBs live
 // until the process ends, and replacing the block releases nothing.
+//
+// A holder may keep an index of its picture's opaque spans for drawing. The
+// picture is read through the holder (GetHeader, GetBits are read-only) and
+// changed only through it: AdoptPalette makes the index again from the
+// remapped pixels, Load and SetDib drop it, and EditDib and EditBits drop it
+// before handing out a writable pointer. So an index is never used for
+// pixels other than the ones it was made from.
 #pragma once
 
 #include <cstdint>
 
+#include "gfx/OpaqueSpans.h"
 #include "platform/Afx.h"
 #include "platform/Resources.h"
 #include "platform/WinTypes.h"
@@ -15,17 +23,28 @@ class CDibImage : public CObject {
 
   // Loads a file or a bitmap resource (LoadPackedDib); FALSE leaves no image.
   BOOL Load(const ResName& name);
-  BITMAPINFOHEADER* GetHeader() const { return m_pDib; }
+  const BITMAPINFOHEADER* GetHeader() const { return m_pDib; }
   RGBQUAD* GetColorTable() const;
   // Pixels at biSize + 4 * biClrUsed, biClrUsed as stored.
-  BYTE* GetBits() const;
+  const BYTE* GetBits() const;
   std::int16_t GetWidth() const;
   std::int16_t GetHeight() const;
   // Remaps the pixels and colour table to the palette; a null palette changes nothing.
   void AdoptPalette(const CPalette* pPalette);
   // Makes another block the image (the background snapshot replaces the tile).
-  void SetDib(BITMAPINFOHEADER* pDib) { m_pDib = pDib; }
+  void SetDib(BITMAPINFOHEADER* pDib);
+  // Writable access to the block and to its pixels. Either drops the index: the
+  // pointer may be written until the next IndexOpaqueSpans.
+  BITMAPINFOHEADER* EditDib();
+  BYTE* EditBits();
+
+  // Indexes the picture's opaque spans against the transparent value, so that drawing it
+  // copies only those; FALSE (and no index) when it cannot be held.
+  BOOL IndexOpaqueSpans(BYTE nTransparent);
+  // The index, when there is one for this transparent value; null otherwise.
+  const OpaqueSpans* GetOpaqueSpans(BYTE nTransparent) const;
 
  private:
   BITMAPINFOHEADER* m_pDib = nullptr;
+  OpaqueSpans m_spans;
 };

@@ -23,6 +23,9 @@ void CSpriteBase::MoveTo(std::int16_t x, std::int16_t y) {
 }
 
 std::int16_t CSpriteBase::Draw(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t nTransparent) {
+  if (const OpaqueSpans* spans = m_pImage->GetOpaqueSpans(static_cast<BYTE>(nTransparent & 0xFF)))
+    return CopyDibRectTransparent(*spans, pDstInfo, pDstBits, m_rect.left, m_rect.top, 0, 0, m_pImage->GetWidth(),
+                                  m_pImage->GetHeight());
   return CopyDibRectTransparent(pDstInfo, pDstBits, m_rect.left, m_rect.top, m_pImage->GetHeader(),
                                 m_pImage->GetBits(), 0, 0, m_pImage->GetWidth(), m_pImage->GetHeight(),
                                 nTransparent);

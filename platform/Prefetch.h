@@ -44,4 +44,31 @@ inline void RowsAhead(const void* first, std::ptrdiff_t step, std::size_t bytes,
   for (int r = y == 0 ? 1 : last; r <= last; ++r) Span(base + r * step, bytes);
 }
 
+// Rows of at most this many bytes touch at most three lines: the first, the last and the one
+// holding the row's middle byte. Three hints a row, with no walk over its lines, cost far less
+// when the rows are already cached: walking them doubled the time of a hot glimmet erase.
+inline constexpr std::size_t kNarrowRow = 128;
+
+inline void NarrowRow(const void* p, std::size_t bytes) {
+  const auto* row = static_cast<const char*>(p);
+  Line(row);
+  Line(row + bytes / 2);
+  Line(row + bytes - 1);
+}
+
+// Runs row(y) for every y in [0, rows), having called ask(r) for the rows up to kRowsAhead
+// before the first and then for row y + kRowsAhead before row y; split so that the row loop
+// itself tests nothing but its end.
+template <class Ask, class Row>
+inline void EachRowAsking(int rows, Ask ask, Row row) {
+  const int ahead = std::min(rows - 1, kRowsAhead);
+  for (int r = 1; r <= ahead; ++r) ask(r);
+  int y = 0;
+  for (; y + kRowsAhead < rows; ++y) {
+    ask(y + kRowsAhead);
+    row(y);
+  }
+  for (; y < rows; ++y) row(y);
+}
+
 }  // namespace prefetch

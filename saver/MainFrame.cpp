@@ -283,7 +283,7 @@ CMainFrame::~CMainFrame() {
   auto deleteImage = [](void* p) {
     auto* image = static_cast<CDibImage*>(p);
     if (!image) return;
-    FreePackedDib(image->GetHeader());
+    FreePackedDib(image->EditDib());
     delete image;
   };
   if (m_framesBanner.GetSize() > 0) deleteImage(m_framesBanner[0]);
@@ -291,7 +291,7 @@ CMainFrame::~CMainFrame() {
   for (int i = 0; i < m_nStars; ++i) delete m_pStars[i];
   for (int i = 0; i < m_framesChar.GetSize(); ++i) deleteImage(m_framesChar[i]);
   for (int i = 0; i < m_framesBurst.GetSize(); ++i) deleteImage(m_framesBurst[i]);
-  FreePackedDib(m_imgBackground.GetHeader());
+  FreePackedDib(m_imgBackground.EditDib());
 }
 
 const MessageMapBase* CMainFrame::GetMessageMap() const {

@@ -41,6 +41,10 @@ BOOL CMainFrame::CreateSurface() {
   for (int i = 0; i < m_framesChar.GetSize(); ++i) frame(m_framesChar, i)->AdoptPalette(&m_palette);
   for (int i = 0; i < m_framesBurst.GetSize(); ++i) frame(m_framesBurst, i)->AdoptPalette(&m_palette);
   m_palette.CopyColorTable(m_bmi.bmiColors, 256);
+  // Every sprite frame is drawn with index 0 transparent; its opaque spans are found once, here,
+  // from its final pixels. A frame left without an index (no room) is drawn by the row loops.
+  for (const CPtrArray* set : {&m_framesChar, &m_framesBurst, &m_framesBanner, &m_framesStar})
+    for (int i = 0; i < set->GetSize(); ++i) frame(*set, i)->IndexOpaqueSpans(0);
 
   m_hdcWinG = WinGCreateDC();
   void* bits = nullptr;
@@ -60,7 +64,7 @@ BOOL CMainFrame::CreateSurface() {
   // The snapshot replaces the tile, which nothing refers to any more.
   BITMAPINFOHEADER* snapshot = CaptureBitmapAsDib(surface);
   if (!snapshot) return FALSE;
-  BITMAPINFOHEADER* tile = m_imgBackground.GetHeader();
+  BITMAPINFOHEADER* tile = m_imgBackground.EditDib();
   m_imgBackground.SetDib(snapshot);
   FreePackedDib(tile);
   return TRUE;

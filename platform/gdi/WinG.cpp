@@ -9,6 +9,7 @@
 
 #include "platform/Gdi.h"
 #include "platform/Prefetch.h"
+#include "platform/RowCopy.h"
 #include "platform/Screen.h"
 #include "platform/gdi/BitmapLimits.h"
 #include "platform/gdi/GdiTable.h"
@@ -142,6 +143,8 @@ BOOL WinGBitBlt(HDC dst, int xDst, int yDst, int width, int height, HDC src, int
   }
   const std::uint8_t* srcRow0 = source->Row(0);
   const std::ptrdiff_t srcPitch = source->Pitch();
+  // Only a bitmap copied into itself can overlap.
+  const bool apart = target.row0 != source->Row(0);
   for (const RECT& c : clip) {
     const long long x0 = std::max<long long>(dx, c.left), x1 = std::min<long long>(dx + w, c.right);
     const long long y0 = std::max<long long>(dy, c.top), y1 = std::min<long long>(dy + h, c.bottom);
@@ -150,15 +153,24 @@ BOOL WinGBitBlt(HDC dst, int xDst, int yDst, int width, int height, HDC src, int
     const std::uint8_t* firstSrc = srcRow0 + (sy + y0 - dy) * srcPitch + (sx + x0 - dx);
     std::uint8_t* firstDst = target.row0 + y0 * target.pitch + x0;
     const int rows = static_cast<int>(y1 - y0);
-    for (int y = 0; y < rows; ++y) {
+    const auto copy = [&](int y) {
       const std::uint8_t* s = firstSrc + y * srcPitch;
       std::uint8_t* d = firstDst + y * target.pitch;
-      // Only the target is asked for: the source is what the caller has just drawn, still cached.
-      prefetch::RowsAhead(firstDst, target.pitch, n, y, rows);
       if (lookup) {
         for (std::size_t i = 0; i < n; ++i) d[i] = lookup[s[i]];
+      } else if (apart) {
+        rowcopy::Copy(d, s, n);
       } else {
         std::memmove(d, s, n);
+      }
+    };
+    // Only the target is asked for: the source is what the caller has just drawn, still cached.
+    if (n <= prefetch::kNarrowRow) {
+      prefetch::EachRowAsking(rows, [&](int r) { prefetch::NarrowRow(firstDst + r * target.pitch, n); }, copy);
+    } else {
+      for (int y = 0; y < rows; ++y) {
+        prefetch::RowsAhead(firstDst, target.pitch, n, y, rows);
+        copy(y);
       }
     }
     if (target.screen) {

@@ -118,7 +118,7 @@ TEST_F(IdentityPaletteTest, MergeInTableOrderOffersEveryEntry) {
   std::vector<RGBQUAD> colors;
   for (int i = 0; i < 256; ++i) colors.push_back(Rgb(static_cast<BYTE>(i), 1, 2));
   CDibImage img = Image(colors, Bytes{0, 0, 0, 0}, 4, 1);
-  img.GetHeader()->biClrUsed = 0;  // the 256 entries are implied
+  img.EditDib()->biClrUsed = 0;  // the 256 entries are implied
   pal.MergeColors(&img, FALSE, FALSE);
   EXPECT_EQ(pal.GetUsedCount(), 246);  // 236 taken, the rest refused
   EXPECT_EQ(pal.GetLogPalette().palPalEntry[245].peRed, 235);

@@ -46,7 +46,7 @@ TEST_F(RemapTest, TenColourTileGrowsAndItsPixelsMoveUp984Bytes) {
   ASSERT_TRUE(pal.Create());
   tile.AdoptPalette(&pal);
 
-  BITMAPINFOHEADER* after = tile.GetHeader();
+  const BITMAPINFOHEADER* after = tile.GetHeader();
   EXPECT_EQ(after->biClrUsed, 256u);
   EXPECT_EQ(DibBitsOffset(after) - before, 984u);
   EXPECT_EQ(std::memcmp(tile.GetColorTable(), pal.GetColors(), 1024), 0);
@@ -55,7 +55,7 @@ TEST_F(RemapTest, TenColourTileGrowsAndItsPixelsMoveUp984Bytes) {
     const BYTE want = pixels[i] == 0 ? 0 : static_cast<BYTE>(9 + pixels[i]);
     ASSERT_EQ(bits[i], want) << i;
   }
-  FreePackedDib(after);
+  FreePackedDib(tile.EditDib());
 }
 
 TEST_F(RemapTest, SameSizeTableMovesNothingAndBlackMapsToEntryZero) {

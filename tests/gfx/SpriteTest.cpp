@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include "gfx/Blitters.h"
 #include "gfx/DibImage.h"
+#include "gfx/IdentityPalette.h"
+#include "platform/Screen.h"
 #include "tests/gfx/DibTestSupport.h"
 
 namespace {
@@ -44,8 +47,8 @@ TEST_F(DibImageTest, AccessorsFollowTheBlock) {
   CDibImage* img = MakeImage(89, 159, 7, /*topDown=*/true);
   EXPECT_EQ(img->GetWidth(), 89);
   EXPECT_EQ(img->GetHeight(), 159);  // positive for a top-down block
-  EXPECT_EQ(reinterpret_cast<BYTE*>(img->GetColorTable()), reinterpret_cast<BYTE*>(img->GetHeader()) + 40);
-  EXPECT_EQ(img->GetBits(), reinterpret_cast<BYTE*>(img->GetHeader()) + 48);
+  EXPECT_EQ(reinterpret_cast<const BYTE*>(img->GetColorTable()), reinterpret_cast<const BYTE*>(img->GetHeader()) + 40);
+  EXPECT_EQ(img->GetBits(), reinterpret_cast<const BYTE*>(img->GetHeader()) + 48);
   EXPECT_EQ(img->GetBits()[0], 7);
   EXPECT_EQ(MakeImage(1, 1, 0)->GetWidth(), 1);
 }
@@ -135,6 +138,97 @@ TEST_F(SpriteTest, SpriteOutsideTheSurfaceDrawsAndErasesNothing) {
   EXPECT_EQ(sprite.Draw(&surface.header, surface.bits.data(), 0), 0);
   EXPECT_EQ(sprite.Erase(&surface.header, surface.bits.data(), background), 0);
   EXPECT_TRUE(std::all_of(surface.bits.begin(), surface.bits.end(), [](auto v) { return v == 0; }));
+}
+
+
+// A drawing from the index must show exactly what the plain loop shows from the pixels as they
+// are now. Each change below alters which pixels are transparent after the index was made.
+class IndexedDrawTest : public ImageFixture {
+ protected:
+  // 13 x 7, colours 0 black, 1 (30, 20, 10), 2 black again; pixel (x, y) = (x + y) % 3.
+  CDibImage* MakePicture() {
+    Bytes table = {0, 0, 0, 0, 10, 20, 30, 0, 0, 0, 0, 0};
+    Bytes pixels(16 * 7);
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 13; ++x) pixels[static_cast<std::size_t>(y) * 16 + x] = static_cast<BYTE>((x + y) % 3);
+    BITMAPINFOHEADER* dib = LoadFromBytes(Concat({InfoHeader(13, 7, 8, 0, 0, 3), table, pixels}));
+    EXPECT_NE(dib, nullptr);
+    m_blocks.push_back(dib);
+    auto* img = new CDibImage;
+    img->SetDib(dib);
+    m_images.push_back(img);
+    return img;
+  }
+  // The sprite's drawing against the plain loop on the image's current pixels.
+  static void ExpectDrawnAsThePixelsAre(CDibImage* img, const char* what) {
+    CPtrArray set;
+    set.SetSize(1);
+    set[0] = img;
+    CSprite sprite(&set);
+    sprite.MoveTo(2, 1);
+    Image8 got(20, 10, true), want(20, 10, true);
+    std::fill(got.bits.begin(), got.bits.end(), 0xEE);
+    want.bits = got.bits;
+    ASSERT_EQ(sprite.Draw(&got.header, got.bits.data(), 0), 1) << what;
+    CopyDibRectTransparent(PlainRowLoops(), &want.header, want.bits.data(), 2, 1, img->GetHeader(), img->GetBits(), 0,
+                           0, img->GetWidth(), img->GetHeight(), 0);
+    EXPECT_EQ(got.bits, want.bits) << what;
+  }
+};
+
+TEST_F(IndexedDrawTest, AnIndexIsKeptOnlyForThePixelsItWasMadeFrom) {
+  struct Change {
+    const char* what;
+    void (*apply)(CDibImage* img, CDibImage* spare);
+    bool freesTheBlock = false;  // the remap gives the picture a new block and frees the old
+  } changes[] = {
+      {"pixels written", [](CDibImage* img, CDibImage*) {
+         BYTE* bits = img->EditBits();
+         bits[0] = 0;  // opaque became transparent
+         bits[1] = 0;
+         bits[2] = 9;  // transparent became opaque
+       }},
+      {"header written", [](CDibImage* img, CDibImage*) { img->EditDib()->biHeight = -7; }},
+      {"another block", [](CDibImage* img, CDibImage* spare) {
+         spare->EditBits()[5] = 4;
+         img->SetDib(spare->EditDib());
+       }},
+      {"remapped to a palette", [](CDibImage* img, CDibImage*) {
+         // Colour 2 is black, which the palette holds at index 0: those pixels become transparent.
+         CIdentityPalette pal;
+         const RGBQUAD c{10, 20, 30, 0};
+         pal.AddColor(&c, TRUE);
+         ASSERT_TRUE(pal.Create());
+         img->AdoptPalette(&pal);
+         ASSERT_NE(img->GetOpaqueSpans(0), nullptr);  // made again from the new pixels
+       },
+       true},
+  };
+  InstallScreen(64, 48);
+  for (const Change& c : changes) {
+    CDibImage* img = MakePicture();
+    ASSERT_TRUE(img->IndexOpaqueSpans(0));
+    ASSERT_NE(img->GetOpaqueSpans(0), nullptr);
+    EXPECT_EQ(img->GetOpaqueSpans(1), nullptr) << "an index is for one transparent value";
+    ExpectDrawnAsThePixelsAre(img, c.what);
+    const BITMAPINFOHEADER* before = img->GetHeader();
+    c.apply(img, MakeImage(13, 7, 0));
+    if (c.freesTheBlock && img->GetHeader() != before) std::replace(m_blocks.begin(), m_blocks.end(), const_cast<BITMAPINFOHEADER*>(before), img->EditDib());
+    ExpectDrawnAsThePixelsAre(img, c.what);
+  }
+}
+
+TEST_F(IndexedDrawTest, WritableAccessDropsTheIndex) {
+  CDibImage* img = MakePicture();
+  ASSERT_TRUE(img->IndexOpaqueSpans(0));
+  img->EditBits();
+  EXPECT_EQ(img->GetOpaqueSpans(0), nullptr);
+  ASSERT_TRUE(img->IndexOpaqueSpans(0));
+  img->EditDib();
+  EXPECT_EQ(img->GetOpaqueSpans(0), nullptr);
+  ASSERT_TRUE(img->IndexOpaqueSpans(0));
+  img->SetDib(img->EditDib());
+  EXPECT_EQ(img->GetOpaqueSpans(0), nullptr);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class EngineRoundTripTest : public ProgramResourcesTest {
     InstallScreen(64, 48);
   }
   void TearDown() override {
-    for (auto& img : m_images) FreePackedDib(img.GetHeader());
+    for (auto& img : m_images) FreePackedDib(img.EditDib());
     ProgramResourcesTest::TearDown();
   }
   CDibImage& Load(int id) {

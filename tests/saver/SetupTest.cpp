@@ -150,6 +150,29 @@ TEST(SaverSetup, BannerRestsInTheBottomLeftCornerAndBurstStarsWaitOutside) {
   }
 }
 
+// Every sprite frame is drawn from the index of its opaque spans, made from its remapped pixels.
+TEST(SaverSetup, EverySpriteFrameIsIndexedForDrawing) {
+  SaverRun run;
+  CMainFrame* f = run.Construct();
+  for (const CPtrArray* set : {&f->m_framesChar, &f->m_framesBurst, &f->m_framesBanner, &f->m_framesStar}) {
+    ASSERT_GT(set->GetSize(), 0);
+    for (int i = 0; i < set->GetSize(); ++i) {
+      const auto* image = static_cast<const CDibImage*>(set->GetAt(i));
+      const OpaqueSpans* spans = image->GetOpaqueSpans(0);
+      ASSERT_NE(spans, nullptr) << "frame " << i;
+      EXPECT_EQ(spans->Bits(), image->GetBits());
+      // A frame has pixels of both kinds: the spans neither cover all of it nor nothing.
+      std::size_t opaque = 0;
+      for (int y = 0; y < spans->Height(); ++y)
+        for (const OpaqueSpans::Span& r : spans->Row(y)) opaque += r.end - r.begin;
+      EXPECT_GT(opaque, 0u) << "frame " << i;
+      if (spans->Width() * spans->Height() > 1) {
+        EXPECT_LT(opaque, static_cast<std::size_t>(spans->Width()) * spans->Height()) << "frame " << i;
+      }
+    }
+  }
+}
+
 // Scenes smaller than the placement rules assume: every sprite still starts
 // where it fits and the scene runs.
 class SmallScreen : public ::testing::TestWithParam<std::pair<int, int>> {};

@@ -1,0 +1,47 @@
+#include "gfx/BlitterChoice.h"
+
+ProcessorClass ThisProcessorClass() {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return ProcessorClass::Avx512bw;
+  if (__builtin_cpu_supports("avx2")) return ProcessorClass::Avx2;
+  return ProcessorClass::Sse2;
+#else
+  return ProcessorClass::Portable;
+#endif
+}
+
+const char* ProcessorClassName(ProcessorClass c) {
+  switch (c) {
+    case ProcessorClass::Portable: return "portable";
+    case ProcessorClass::Sse2: return "sse2";
+    case ProcessorClass::Avx2: return "avx2";
+    case ProcessorClass::Avx512bw: return "avx512bw";
+  }
+  return "?";
+}
+
+// Chosen from zumbly_bench_blitters medians of one run (a core pinned, 15 repetitions
+// interleaved), read as ratios within that run. Figures are BM_TransparentCopy/char_res, the
+// saver's 30 glimmet frames drawn in turn, unless said otherwise.
+//
+// AVX2 without AVX-512 (AMD EPYC): spans_avx2 730 ns, spans_sse2 962, spans_scalar 1183, against
+// sdl_rle 997 and plain 13313. Of the row loops, which only draw pictures without an index,
+// sse2 beat avx2 on four of the six pictures (char 3791 against 4374 ns, banner 2067 against
+// 2507, burst_res 317 against 498; char_res 5656 against 5543): a 32-byte group is mixed more
+// often than a 16-byte one, and a mixed group goes byte by byte. Opaque copies run the same
+// OpaqueMemcpy in every variant (full 1024 x 768: 0.95 of memcpy).
+// SSE2 only: the forced variants on the same machine: spans_sse2 beat spans_scalar (962 against
+// 1183 ns), sse2 rows beat swar rows (5656 against 8810 ns).
+// Portable: the only ones built.
+// AVX-512BW: measured on an AVX-512 machine with the row loops only: avx512bw took 560 ns for the
+// synthetic character frame (13.6x plain, 1.74x sdl_rle). The span copies have not been measured
+// on that class, so its masked stores keep drawing there.
+BlitterChoice ChoiceFor(ProcessorClass c) {
+  switch (c) {
+    case ProcessorClass::Portable: return {"swar", "spans_scalar"};
+    case ProcessorClass::Sse2: return {"sse2", "spans_sse2"};
+    case ProcessorClass::Avx2: return {"sse2", "spans_avx2"};
+    case ProcessorClass::Avx512bw: return {"avx512bw", nullptr};
+  }
+  return {"swar", "spans_scalar"};
+}

@@ -1,0 +1,21 @@
+// Which blitter implementations run on which kind of processor: the choice is
+// made per processor class from figures measured with zumbly_bench_blitters,
+// not by taking the widest instruction set the processor has.
+#pragma once
+
+enum class ProcessorClass {
+  Portable,  // no x86-64 vector unit the fast loops use
+  Sse2,      // x86-64 without AVX2
+  Avx2,      // AVX2 without AVX-512BW
+  Avx512bw,
+};
+
+ProcessorClass ThisProcessorClass();
+const char* ProcessorClassName(ProcessorClass c);
+
+// The names of the implementations chosen for one class (RowLoops and SpanLoops names).
+struct BlitterChoice {
+  const char* rowLoops;   // opaque copies, and transparent copies of pictures without an index
+  const char* spanLoops;  // transparent copies of indexed pictures; null: the row loops draw them too
+};
+BlitterChoice ChoiceFor(ProcessorClass c);

@@ -1,0 +1,87 @@
+#include "gfx/OpaqueSpans.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "gfx/PackedDib.h"
+
+BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nTransparent) {
+  Clear();
+  if (!pInfo || !pBits || pInfo->biBitCount != 8) return FALSE;
+  // The blitters' own reading of the header: the low 16 bits of biWidth, |biHeight| rows.
+  const int width = static_cast<std::int16_t>(pInfo->biWidth & 0xFFFF);
+  const long long height = std::llabs(static_cast<long long>(pInfo->biHeight));
+  if (width <= 0 || height <= 0 || height > 0x7FFF) return FALSE;
+  const std::ptrdiff_t rowBytes = DibRowBytes(pInfo);
+  const bool topDown = pInfo->biHeight < 0;
+  try {
+    m_rowStart.reserve(static_cast<std::size_t>(height) + 1);
+    m_rowStart.push_back(0);
+    for (long long y = 0; y < height; ++y) {
+      const BYTE* row = pBits + (topDown ? y : height - 1 - y) * rowBytes;
+      for (int x = 0; x < width;) {
+        while (x < width && row[x] == nTransparent) ++x;
+        if (x == width) break;
+        const int begin = x;
+        while (x < width && row[x] != nTransparent) ++x;
+        m_spans.push_back(Span{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(x)});
+      }
+      m_rowStart.push_back(static_cast<std::uint32_t>(m_spans.size()));
+    }
+    m_spans.shrink_to_fit();
+    MakeMoves();
+  } catch (const std::bad_alloc&) {
+    Clear();
+    return FALSE;
+  }
+  m_pInfo = pInfo;
+  m_pBits = pBits;
+  m_biWidth = pInfo->biWidth;
+  m_biHeight = pInfo->biHeight;
+  m_width = width;
+  m_height = static_cast<int>(height);
+  m_transparent = nTransparent;
+  return TRUE;
+}
+
+void OpaqueSpans::MakeMoves() {
+  std::vector<Move> byClass[kMoveClasses];
+  for (std::size_t y = 0; y + 1 < m_rowStart.size(); ++y) {
+    for (std::uint32_t k = m_rowStart[y]; k < m_rowStart[y + 1]; ++k) {
+      const int begin = m_spans[k].begin, n = m_spans[k].end - begin;
+      int c = 0;
+      while (kMoveSizes[c] > n) ++c;
+      const int size = kMoveSizes[c];
+      auto add = [&](int column) {
+        byClass[c].push_back(Move{static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(column)});
+      };
+      // Whole moves from the left, then one ending on the last byte unless the last whole one already does.
+      int x = begin;
+      for (; x + size < begin + n; x += size) add(x);
+      add(begin + n - size);
+    }
+  }
+  m_moves.clear();
+  for (int c = 0; c < kMoveClasses; ++c) {
+    m_moveStart[c] = static_cast<std::uint32_t>(m_moves.size());
+    m_moves.insert(m_moves.end(), byClass[c].begin(), byClass[c].end());
+  }
+  m_moveStart[kMoveClasses] = static_cast<std::uint32_t>(m_moves.size());
+}
+
+void OpaqueSpans::Clear() {
+  m_pInfo = nullptr;
+  m_pBits = nullptr;
+  m_biWidth = m_biHeight = 0;
+  m_width = m_height = 0;
+  m_transparent = 0;
+  m_rowStart.clear();
+  m_spans.clear();
+  m_moves.clear();
+  for (std::uint32_t& start : m_moveStart) start = 0;
+}
+
+bool OpaqueSpans::Describes(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nTransparent) const {
+  return m_pInfo != nullptr && pInfo == m_pInfo && pBits == m_pBits && nTransparent == m_transparent &&
+         pInfo->biWidth == m_biWidth && pInfo->biHeight == m_biHeight && pInfo->biBitCount == 8;
+}

@@ -1,0 +1,77 @@
+// The opaque runs of every row of one 8-bit picture, found once when the
+// picture is ready, so that drawing it copies just those runs: no per-byte
+// test at draw time, and nothing under a transparent pixel read or written.
+//
+// An index describes the pixels it was made from at that moment. It keeps no
+// watch on them; whoever owns the pixels drops or remakes the index when they
+// change (CDibImage does so for every change it can make).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/WinTypes.h"
+
+class OpaqueSpans {
+ public:
+  // Columns [begin, end) of one picture row, every byte of them not the transparent value.
+  struct Span {
+    std::uint16_t begin;
+    std::uint16_t end;
+  };
+  // One fixed-size move of a whole picture: `size` bytes from column `column` of picture row
+  // `row`, all inside one span. Each span is covered by moves of the widest size that fits,
+  // the last one ending on the span's last byte (overlapping the one before it).
+  struct Move {
+    std::uint16_t row;
+    std::uint16_t column;
+  };
+  // Move sizes, widest first; moves are grouped by size, so a whole picture is copied with
+  // one loop per size and no test of the data.
+  static constexpr int kMoveSizes[] = {32, 16, 8, 4, 2, 1};
+  static constexpr int kMoveClasses = 6;
+
+  // Indexes the picture's pixels against the transparent value. FALSE, with an empty index,
+  // when the picture is no 8-bit one or the index cannot be held.
+  BOOL Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nTransparent);
+  void Clear();
+  bool Empty() const { return m_pInfo == nullptr; }
+
+  // What the index was made from.
+  const BITMAPINFOHEADER* Header() const { return m_pInfo; }
+  const BYTE* Bits() const { return m_pBits; }
+  BYTE Transparent() const { return m_transparent; }
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  // Whether this index was made from exactly this picture with this transparent value.
+  bool Describes(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nTransparent) const;
+
+  // The spans of picture row y (row 0 at the top, whatever the row order in memory), left to right.
+  std::span<const Span> Row(int y) const {
+    return {m_spans.data() + m_rowStart[static_cast<std::size_t>(y)],
+            m_spans.data() + m_rowStart[static_cast<std::size_t>(y) + 1]};
+  }
+  // The moves of one size class (kMoveSizes[c]).
+  std::span<const Move> Moves(int c) const {
+    return {m_moves.data() + m_moveStart[c], m_moves.data() + m_moveStart[c + 1]};
+  }
+  const std::uint32_t* RowStarts() const { return m_rowStart.data(); }
+  const Span* Spans() const { return m_spans.data(); }
+  std::size_t SpanCount() const { return m_spans.size(); }
+
+ private:
+  void MakeMoves();
+
+  const BITMAPINFOHEADER* m_pInfo = nullptr;
+  const BYTE* m_pBits = nullptr;
+  std::int32_t m_biWidth = 0;
+  std::int32_t m_biHeight = 0;
+  int m_width = 0;
+  int m_height = 0;
+  BYTE m_transparent = 0;
+  std::vector<std::uint32_t> m_rowStart;  // Height() + 1 entries into m_spans
+  std::vector<Span> m_spans;
+  std::vector<Move> m_moves;
+  std::uint32_t m_moveStart[kMoveClasses + 1] = {};
+};

@@ -1,0 +1,163 @@
+#include "gfx/SpanCopy.h"
+
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define ZUMBLY_X86_64 1
+#endif
+
+namespace {
+
+template <std::size_t N>
+inline void Copy(BYTE* d, const BYTE* s) {
+  std::memcpy(d, s, N);
+}
+
+// Spans shorter than eight bytes: two moves of the widest power of two that fits, the second
+// ending on the span's last byte.
+inline void MoveShort(BYTE* d, const BYTE* s, std::uint32_t n) {
+  if (n >= 4) {
+    Copy<4>(d, s);
+    Copy<4>(d + n - 4, s + n - 4);
+  } else if (n >= 2) {
+    Copy<2>(d, s);
+    Copy<2>(d + n - 2, s + n - 2);
+  } else {
+    d[0] = s[0];
+  }
+}
+
+// Eight bytes at a time through a general register.
+inline void Move8(BYTE* d, const BYTE* s, std::uint32_t n) {
+  if (n >= 8) {
+    for (std::uint32_t i = 0; i < n - 8; i += 8) Copy<8>(d + i, s + i);
+    Copy<8>(d + n - 8, s + n - 8);
+  } else {
+    MoveShort(d, s, n);
+  }
+}
+
+#if ZUMBLY_X86_64
+inline void Copy16(BYTE* d, const BYTE* s) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+}
+
+inline void Move16(BYTE* d, const BYTE* s, std::uint32_t n) {
+  if (n >= 16) {
+    for (std::uint32_t i = 0; i < n - 16; i += 16) Copy16(d + i, s + i);
+    Copy16(d + n - 16, s + n - 16);
+  } else if (n >= 8) {
+    Copy<8>(d, s);
+    Copy<8>(d + n - 8, s + n - 8);
+  } else {
+    MoveShort(d, s, n);
+  }
+}
+
+__attribute__((target("avx2"))) inline void Copy32(BYTE* d, const BYTE* s) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+}
+
+__attribute__((target("avx2"))) inline void Move32(BYTE* d, const BYTE* s, std::uint32_t n) {
+  if (n >= 32) {
+    for (std::uint32_t i = 0; i < n - 32; i += 32) Copy32(d + i, s + i);
+    Copy32(d + n - 32, s + n - 32);
+  } else if (n >= 16) {
+    Copy16(d, s);
+    Copy16(d + n - 16, s + n - 16);
+  } else if (n >= 8) {
+    Copy<8>(d, s);
+    Copy<8>(d + n - 8, s + n - 8);
+  } else {
+    MoveShort(d, s, n);
+  }
+}
+#endif
+
+inline void Copy32By8(BYTE* d, const BYTE* s) {
+  Copy<8>(d, s);
+  Copy<8>(d + 8, s + 8);
+  Copy<8>(d + 16, s + 16);
+  Copy<8>(d + 24, s + 24);
+}
+inline void Copy16By8(BYTE* d, const BYTE* s) {
+  Copy<8>(d, s);
+  Copy<8>(d + 8, s + 8);
+}
+#if ZUMBLY_X86_64
+inline void Copy32By16(BYTE* d, const BYTE* s) {
+  Copy16(d, s);
+  Copy16(d + 16, s + 16);
+}
+#endif
+
+// A whole picture (the usual case: a sprite inside the surface) is copied by its fixed-size
+// moves, one loop per size and no test of the data. A clipped one goes row by row, each span
+// cut to [left, left + nWidth) first. A macro, not a template: each variant's body must be
+// compiled inside its own function for that function's instruction set to reach the moves.
+#define ZUMBLY_SPAN_COPY(COPY32, COPY16, MOVE)                                                     \
+  if (left == 0 && top == 0 && nWidth == spans.Width() && nHeight == spans.Height()) {             \
+    ZUMBLY_MOVES(0, COPY32)                                                                        \
+    ZUMBLY_MOVES(1, COPY16)                                                                        \
+    ZUMBLY_MOVES(2, Copy<8>)                                                                       \
+    ZUMBLY_MOVES(3, Copy<4>)                                                                       \
+    ZUMBLY_MOVES(4, Copy<2>)                                                                       \
+    ZUMBLY_MOVES(5, Copy<1>)                                                                       \
+    return;                                                                                        \
+  }                                                                                                \
+  const std::uint32_t* starts = spans.RowStarts() + top;                                           \
+  const OpaqueSpans::Span* all = spans.Spans();                                                    \
+  const std::int32_t right = left + nWidth;                                                        \
+  for (std::int32_t y = 0; y < nHeight; ++y) {                                                     \
+    BYTE* d = pDst + y * dstStep;                                                                  \
+    const BYTE* s = pSrc + y * srcStep;                                                            \
+    for (std::uint32_t k = starts[y], end = starts[y + 1]; k < end; ++k) {                         \
+      const std::int32_t b = all[k].begin > left ? all[k].begin : left;                            \
+      const std::int32_t e = all[k].end < right ? all[k].end : right;                              \
+      if (b < e) MOVE(d + (b - left), s + (b - left), static_cast<std::uint32_t>(e - b));          \
+    }                                                                                              \
+  }
+
+#define ZUMBLY_MOVES(CLASS, COPY)                                                                  \
+  for (const OpaqueSpans::Move m : spans.Moves(CLASS))                                             \
+    COPY(pDst + m.row * dstStep + m.column, pSrc + m.row * srcStep + m.column);
+
+void SpansScalar(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
+                 const OpaqueSpans& spans, std::int32_t left, std::int32_t top, std::int32_t nWidth,
+                 std::int32_t nHeight) {
+  ZUMBLY_SPAN_COPY(Copy32By8, Copy16By8, Move8)
+}
+
+bool Always() { return true; }
+
+#if ZUMBLY_X86_64
+void SpansSse2(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
+               const OpaqueSpans& spans, std::int32_t left, std::int32_t top, std::int32_t nWidth,
+               std::int32_t nHeight) {
+  ZUMBLY_SPAN_COPY(Copy32By16, Copy16, Move16)
+}
+
+__attribute__((target("avx2"))) void SpansAvx2(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc,
+                                               std::ptrdiff_t srcStep, const OpaqueSpans& spans, std::int32_t left,
+                                               std::int32_t top, std::int32_t nWidth, std::int32_t nHeight) {
+  ZUMBLY_SPAN_COPY(Copy32, Copy16, Move32)
+}
+
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+#endif
+
+#undef ZUMBLY_MOVES
+#undef ZUMBLY_SPAN_COPY
+
+const SpanLoops kVariants[] = {
+    {"spans_scalar", SpansScalar, Always},
+#if ZUMBLY_X86_64
+    {"spans_sse2", SpansSse2, Always},
+    {"spans_avx2", SpansAvx2, HasAvx2},
+#endif
+};
+
+}  // namespace
+
+std::span<const SpanLoops> AllSpanLoops() { return kVariants; }
