@@ -3,6 +3,8 @@
 #   scripts/dev.sh run [ARGS...]   install what is missing, build, start the saver (default: /s)
 #   scripts/dev.sh test            install what is missing, build, run every test (plain and sanitized)
 #   scripts/dev.sh build           install what is missing and build
+#   scripts/dev.sh fuzz [SECONDS] [JOBS] [TARGET...]
+#                                  build the fuzz targets (clang) and run each for SECONDS (600), JOBS at a time (4)
 # Safe to run again: installs and configures only what is missing.
 set -euo pipefail
 
@@ -14,6 +16,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev libxfixes-dev libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev
   xvfb xdotool x11-utils x11-apps imagemagick
+  clang libclang-rt-14-dev libfuzzer-14-dev
 )
 
 install_missing() {
@@ -40,6 +43,15 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" -j "$jobs"
 }
 
+# The fuzz targets and only what they link, with clang's libFuzzer and the sanitizers.
+build_fuzzers() {
+  if [[ ! -f build-fuzz/CMakeCache.txt ]]; then
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUMBLY_BUILD_FUZZ=ON \
+      -DZUMBLY_BUILD_TESTS=OFF -DZUMBLY_BUILD_BENCH=OFF -DZUMBLY_BUILD_SDL2=OFF -DZUMBLY_WERROR=ON >/dev/null
+  fi
+  cmake --build build-fuzz -j "$jobs" --target zumbly_fuzzers
+}
+
 case "${1:-}" in
   run)
     shift
@@ -58,9 +70,18 @@ case "${1:-}" in
     echo "== the same suite under AddressSanitizer and UndefinedBehaviorSanitizer ==" >&2
     build build-asan -DZUMBLY_WERROR=ON -DZUMBLY_SANITIZE=ON -DZUMBLY_BUILD_BENCH=OFF
     (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+    echo "== each fuzz target for a few seconds on its corpus ==" >&2
+    build_fuzzers
+    (cd build-fuzz && ctest --output-on-failure -j "$jobs")
+    ;;
+  fuzz)
+    shift
+    install_missing
+    build_fuzzers
+    exec fuzz/run.sh build-fuzz "${1:-600}" "${2:-4}" "${@:3}"
     ;;
   *)
-    echo "usage: scripts/dev.sh run [ARGS...] | test | build" >&2
+    echo "usage: scripts/dev.sh run [ARGS...] | test | build | fuzz [SECONDS] [JOBS] [TARGET...]" >&2
     exit 2
     ;;
 esac
