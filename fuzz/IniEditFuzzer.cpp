@@ -49,31 +49,37 @@ std::string Value(FuzzedDataProvider& in) {
   return s;
 }
 
-// The section and key names the text itself spells, so that the keys it holds are watched too.
 std::string Trimmed(const std::string& s) {
   const auto first = s.find_first_not_of(" \t\v");
   if (first == std::string::npos) return {};
   return s.substr(first, s.find_last_not_of(" \t\v") - first + 1);
 }
 
-void NamesInText(const std::string& text, std::set<std::string>& sections, std::set<std::string>& keys) {
+// The keys the text itself holds, each under the section it stands in, so that
+// they are watched too; and every pairing of the names the edits use.
+std::set<Name> WatchedNames(const std::string& text, const std::vector<Name>& edits) {
+  std::set<Name> names;
+  std::string section;
   std::size_t pos = 0;
-  while (pos <= text.size() && sections.size() + keys.size() < 40) {
+  while (pos <= text.size() && names.size() < 200) {
     const std::size_t stop = std::min(text.find_first_of("\r\n", pos), text.size());
     const std::string line = text.substr(pos, stop - pos);
-    if (const auto open = line.find('['); open != std::string::npos) {
-      sections.insert(Trimmed(line.substr(open + 1, line.find(']', open) - open - 1)));
+    const std::string trimmed = Trimmed(line);
+    if (!trimmed.empty() && trimmed[0] == '[') {
+      section = Trimmed(trimmed.substr(1, trimmed.find(']') - 1));
     } else if (const auto eq = line.find('='); eq != std::string::npos) {
-      keys.insert(Trimmed(line.substr(0, eq)));
+      names.emplace(section, Trimmed(line.substr(0, eq)));
     }
     pos = stop + 1;
   }
+  for (const auto& [editSection, unused] : edits)
+    for (const auto& [unused2, editKey] : edits) names.emplace(editSection, editKey);
+  return names;
 }
 
-Snapshot Read(const IniFile& ini, const std::set<std::string>& sections, const std::set<std::string>& keys) {
+Snapshot Read(const IniFile& ini, const std::set<Name>& names) {
   Snapshot s;
-  for (const auto& section : sections)
-    for (const auto& key : keys) s[{section, key}] = ini.GetValue(section, key);
+  for (const auto& name : names) s[name] = ini.GetValue(name.first, name.second);
   return s;
 }
 
@@ -84,12 +90,11 @@ bool SameName(const std::string& a, const std::string& b) {
   return true;
 }
 
-void CheckReadsBack(const IniFile& ini, const Snapshot& now, const std::set<std::string>& sections,
-                    const std::set<std::string>& keys) {
+void CheckReadsBack(const IniFile& ini, const Snapshot& now, const std::set<Name>& names) {
   const std::string text = ini.Text();
   const IniFile again = IniFile::Parse(text);
   FUZZ_CHECK(again.Text() == text);
-  FUZZ_CHECK(Read(again, sections, keys) == now);
+  FUZZ_CHECK(Read(again, names) == now);
 }
 
 }  // namespace
@@ -100,16 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   IniFile ini = IniFile::Parse(text);
   FUZZ_CHECK(ini.Text() == text);
 
-  std::set<std::string> sections, keys;
-  NamesInText(text, sections, keys);
   std::vector<Name> edits;
   const int count = in.ConsumeIntegralInRange(0, 12);
-  for (int i = 0; i < count; ++i) {
-    edits.emplace_back(SmallName(in), SmallName(in));
-    sections.insert(edits.back().first);
-    keys.insert(edits.back().second);
-  }
-  Snapshot before = Read(ini, sections, keys);
+  for (int i = 0; i < count; ++i) edits.emplace_back(SmallName(in), SmallName(in));
+  const std::set<Name> names = WatchedNames(text, edits);
+  Snapshot before = Read(ini, names);
 
   for (const auto& [section, key] : edits) {
     const int op = in.ConsumeIntegralInRange(0, 3);
@@ -126,12 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       ini.DeleteSection(section);
     }
-    const Snapshot after = Read(ini, sections, keys);
+    const Snapshot after = Read(ini, names);
     for (const auto& [name, value] : after) {
       const bool edited = SameName(name.first, section) && (op == 3 || SameName(name.second, key));
       if (!edited) FUZZ_CHECK(value == before[name]);
     }
-    CheckReadsBack(ini, after, sections, keys);
+    CheckReadsBack(ini, after, names);
     before = after;
   }
   return 0;

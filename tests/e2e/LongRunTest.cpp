@@ -42,7 +42,13 @@ TEST_F(LongRun, ResidentMemoryStaysFlatWhileTheSaverRuns) {
   constexpr long kSlackKb = 1024;
 
   m_sandbox.WriteSettings("[Animate]\nSound=1\nADelay=1\n");
-  auto saver = StartZumbly("/s");
+  // In a sanitized build, freed memory is held back from reuse for a while, so
+  // that resident memory grows with any allocation at all: that holding is
+  // turned off, as it measures the sanitizer, not the program.
+  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+  std::string asan = std::string("ASAN_OPTIONS=") + (sanitizerOptions ? sanitizerOptions : "");
+  asan += (asan.back() == '=' ? "" : ":") + std::string("quarantine_size_mb=0");
+  auto saver = StartZumbly("/s", {asan});
   ASSERT_TRUE(saver);
   ASSERT_TRUE(WaitForScene(*saver)) << "no scene; its errors: " << saver->Stderr();
 

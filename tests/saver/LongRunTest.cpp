@@ -22,7 +22,8 @@
 #endif
 #endif
 #ifdef ZUMBLY_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator keeps its own count; GCC ships no header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "tests/saver/SaverTestSupport.h"
