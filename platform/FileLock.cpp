@@ -75,7 +75,8 @@ bool LockWithin(int fd, std::chrono::milliseconds wait) {
 
 std::optional<FileLock> FileLock::Acquire(const std::filesystem::path& lockFile, std::chrono::milliseconds wait) {
   // flock belongs to the open file, so two opens in one process exclude each other as two processes do.
-  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // Reading is all it needs: a lock file that another user made stays usable.
+  const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return std::nullopt;
   if (!LockWithin(fd, wait)) {
     ::close(fd);

@@ -307,6 +307,14 @@ TEST_F(ProfilePermissionTest, ReadOnlyFileFailsAndIsKept) {
   EXPECT_EQ(ReadRaw(Ini()), "[Animate]\r\nA=1\r\n");
 }
 
+// The writers' lock needs only to be read: one left read-only still lets them take turns.
+TEST_F(ProfilePermissionTest, AReadOnlyLockFileStillLetsAWriteThrough) {
+  WriteRaw(ProfileLockPath(Ini()), "");
+  fs::permissions(ProfileLockPath(Ini()), fs::perms::owner_read);
+  EXPECT_EQ(WritePrivateProfileString("Animate", "A", "2", kFile), TRUE);
+  EXPECT_EQ(ReadRaw(Ini()), "[Animate]\r\nA=2\r\n");
+}
+
 TEST_F(ProfilePermissionTest, UnreadableFileIsNeverReplaced) {
   fs::permissions(Ini(), fs::perms::owner_write);
   EXPECT_EQ(WritePrivateProfileString("Animate", "B", "2", kFile), FALSE);
