@@ -1,6 +1,7 @@
 // The bitmap loader on an arbitrary byte stream, then the remap to a palette.
 // Every block it returns must hold every row it reports, before and after the
 // remap, and the remap must give each pixel the palette entry nearest to its colour.
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,20 @@ HPALETTE TestPalette() {
     return CreatePalette(&log);
   }();
   return palette;
+}
+
+// The nearest entry of the test palette, remembered for the colours seen lately:
+// the query is the costliest step of a run, and the remap itself makes it too.
+BYTE Nearest(HPALETTE palette, const RGBQUAD& c) {
+  struct Slot {
+    COLORREF colour = 0xFFFFFFFF;  // no colour: the top byte of a real one is 0
+    BYTE index = 0;
+  };
+  static std::array<Slot, 4096> cache;
+  const COLORREF colour = RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+  Slot& slot = cache[(colour * 2654435761u) >> 20 & 4095];
+  if (slot.colour != colour) slot = {colour, static_cast<BYTE>(GetNearestPaletteIndex(palette, colour))};
+  return slot.index;
 }
 
 std::int64_t Rows(const BITMAPINFOHEADER* dib) { return dib->biHeight < 0 ? -std::int64_t{dib->biHeight} : dib->biHeight; }
@@ -71,10 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DWORD colors = DibColorCount(dib);
     const RGBQUAD* table = DibColors(dib);
     BYTE nearest[256]{};
-    for (DWORD i = 0; i < colors; ++i) {
-      nearest[i] = static_cast<BYTE>(
-          GetNearestPaletteIndex(palette, RGB(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue)));
-    }
+    for (DWORD i = 0; i < colors; ++i) nearest[i] = Nearest(palette, table[i]);
     const BYTE* bits = DibBits(dib);
     expected.resize(dib->biSizeImage);
     for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = bits[i] < colors ? nearest[bits[i]] : 0;
