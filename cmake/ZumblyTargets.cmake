@@ -16,6 +16,15 @@ function(zumbly_target_options target)
   target_include_directories(${target} PUBLIC ${ZUMBLY_SOURCE_ROOT})
 endfunction()
 
+if(ZUMBLY_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzz targets need clang's libFuzzer: configure with CXX=clang++ CC=clang")
+  endif()
+  # Every library the targets link is instrumented for coverage; the sanitizers come with it.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  set(ZUMBLY_SANITIZE ON)
+endif()
+
 if(ZUMBLY_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

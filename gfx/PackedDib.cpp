@@ -29,13 +29,23 @@ bool IsSupportedBitCount(WORD bits) {
 
 bool IsUncompressed(DWORD compression) { return compression == BI_RGB || compression == BI_BITFIELDS; }
 
+// Only what the loader decodes or passes through whole: a block of any other compression
+// would claim rows that its pixel bytes do not hold.
+bool IsKnownCompression(const BITMAPINFOHEADER& h) {
+  switch (h.biCompression) {
+    case BI_RGB: return true;
+    case BI_RLE8: return h.biBitCount == 8 && h.biHeight > 0;  // defined for 8-bit bottom-up pictures only
+    case BI_BITFIELDS: return h.biBitCount == 16 || h.biBitCount == 32;
+    default: return false;
+  }
+}
+
 // Every field the loader and the blitters use, checked before anything is sized from it.
 bool HeaderIsSane(const BITMAPINFOHEADER& h) {
   if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT_MIN) return false;
   if (!IsSupportedBitCount(h.biBitCount)) return false;
   if (h.biBitCount <= 8 ? h.biClrUsed > (1u << h.biBitCount) : h.biClrUsed > 256) return false;
-  // RLE8 is only defined for 8-bit bottom-up pictures.
-  if (h.biCompression == BI_RLE8 && (h.biBitCount != 8 || h.biHeight < 0)) return false;
+  if (!IsKnownCompression(h)) return false;
   const auto rows = static_cast<std::uint64_t>(h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight);
   const auto pixelBytes = static_cast<std::uint64_t>(DibRowBytes(&h)) * rows;
   if (pixelBytes > kMaxDibBytes) return false;

@@ -46,8 +46,9 @@ using PackedDibPtr = std::unique_ptr<BITMAPINFOHEADER, PackedDibDeleter>;
 
 // Reads the optional file header, the info or core header and the colour
 // table; leaves the stream where the pixels begin. The block holds the
-// 40-byte header and DibColorCount entries. Null when the stream is short or
-// any header field is out of range.
+// 40-byte header and DibColorCount entries. Null when the stream is short,
+// any header field is out of range, or the compression is none that the
+// loader decodes (uncompressed, RLE8, bit fields at 16 or 32 bits).
 BITMAPINFOHEADER* ReadDibHeader(ByteStream& stream);
 
 // Decodes an RLE8 stream into rows of DibRowBytes(pHeader) bytes. Stops at

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileLock.h"
 #include "platform/IniFile.h"
+#include "platform/StaleTemporaries.h"
 
 namespace fs = std::filesystem;
 
@@ -22,6 +24,17 @@ constexpr const char* kAppFolder = "zumbly";
 // The settings hold the (scrambled) password: other users get no access.
 constexpr mode_t kNewFileMode = 0600;
 constexpr mode_t kNewDirMode = 0700;
+
+// Long enough for another writer's few writes to the disk, short enough that a
+// stuck holder shows as a failed write rather than a hung dialog.
+constexpr std::chrono::milliseconds kDefaultLockWait{2000};
+// A temporary this old belongs to no write still under way: a write takes milliseconds.
+constexpr std::chrono::seconds kStaleTemporaryAge{60};
+
+std::chrono::milliseconds& LockWait() {
+  static std::chrono::milliseconds wait = kDefaultLockWait;
+  return wait;
+}
 
 std::optional<fs::path>& WindowsDirectoryOverride() {
   static std::optional<fs::path> dir;
@@ -118,6 +131,12 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
   return static_cast<int>(n);
 }
 
+fs::path ProfileLockPath(const fs::path& settingsFile) {
+  return settingsFile.parent_path() / ("." + settingsFile.filename().string() + ".lock");
+}
+
+void SetProfileLockWait(std::optional<std::chrono::milliseconds> wait) { LockWait() = wait.value_or(kDefaultLockWait); }
+
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file) {
   if (!section || !file || !*file) return FALSE;
   fs::path path = ProfileFilePath(file);
@@ -130,6 +149,11 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     path = fs::weakly_canonical(path, ec);
     if (ec) return FALSE;
   }
+
+  // From reading the old text to replacing it, no other writer may come between.
+  const auto lock = FileLock::Acquire(ProfileLockPath(path), LockWait());
+  if (!lock) return FALSE;
+  RemoveStaleTemporaries(path, kStaleTemporaryAge);
 
   int error = 0;
   const auto old = ReadWholeFile(path, &error);

@@ -3,6 +3,7 @@
 // which on this system is the user's configuration folder for the program.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -32,4 +33,12 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 // Sets the key to `value` (a null value removes the key, a null key the whole
 // section), creating section and file as needed. The file is replaced
 // atomically; FALSE, with the old file untouched, when it cannot be written.
+// Writers in other processes take turns through a lock file beside the file
+// (ProfileLockPath); a write that cannot have it within the lock wait fails.
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file);
+
+// The lock file of a settings file: a hidden file beside it.
+std::filesystem::path ProfileLockPath(const std::filesystem::path& settingsFile);
+// How long a write waits for another writer to finish (2 seconds); an empty
+// optional restores that default.
+void SetProfileLockWait(std::optional<std::chrono::milliseconds> wait);

@@ -4,6 +4,8 @@
 #   scripts/dev.sh test            install what is missing, build, run every test (plain and sanitized)
 #   scripts/dev.sh build           install what is missing and build
 #   scripts/dev.sh web [PORT]      build the web page and serve it on 127.0.0.1 (default port 8000)
+#   scripts/dev.sh fuzz [SECONDS] [JOBS] [TARGET...]
+#                                  build the fuzz targets (clang) and run each for SECONDS (600), JOBS at a time (4)
 # Safe to run again: installs and configures only what is missing.
 set -euo pipefail
 
@@ -18,6 +20,7 @@ packages=(
   xscreensaver desktop-file-utils man-db libxml2-utils dpkg-dev
   # The web page: Emscripten (which needs acorn from Debian's node modules) and a browser for its tests.
   emscripten node-acorn chromium
+  clang libclang-rt-14-dev libfuzzer-14-dev
 )
 
 install_missing() {
@@ -58,6 +61,15 @@ web_test() {
     node --test page.test.mjs)
 }
 
+# The fuzz targets and only what they link, with clang's libFuzzer and the sanitizers.
+build_fuzzers() {
+  if [[ ! -f build-fuzz/CMakeCache.txt ]]; then
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUMBLY_BUILD_FUZZ=ON \
+      -DZUMBLY_BUILD_TESTS=OFF -DZUMBLY_BUILD_BENCH=OFF -DZUMBLY_BUILD_SDL2=OFF -DZUMBLY_WERROR=ON >/dev/null
+  fi
+  cmake --build build-fuzz -j "$jobs" --target zumbly_fuzzers
+}
+
 case "${1:-}" in
   run)
     shift
@@ -86,9 +98,18 @@ case "${1:-}" in
     echo "== the same suite under AddressSanitizer and UndefinedBehaviorSanitizer ==" >&2
     build build-asan -DZUMBLY_WERROR=ON -DZUMBLY_SANITIZE=ON -DZUMBLY_BUILD_BENCH=OFF
     (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+    echo "== each fuzz target for a few seconds on its corpus ==" >&2
+    build_fuzzers
+    (cd build-fuzz && ctest --output-on-failure -j "$jobs")
+    ;;
+  fuzz)
+    shift
+    install_missing
+    build_fuzzers
+    exec fuzz/run.sh build-fuzz "${1:-600}" "${2:-4}" "${@:3}"
     ;;
   *)
-    echo "usage: scripts/dev.sh run [ARGS...] | test | build | web [PORT]" >&2
+    echo "usage: scripts/dev.sh run [ARGS...] | test | build | web [PORT] | fuzz [SECONDS] [JOBS] [TARGET...]" >&2
     exit 2
     ;;
 esac

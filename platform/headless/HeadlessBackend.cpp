@@ -66,7 +66,9 @@ bool HeadlessBackend::PlaySound(std::span<const std::uint8_t> wave) {
   const auto info = ParseWave(wave);
   if (!info) return false;
   StopSound();
+  if (m_sounds.size() == kKeptSounds) m_sounds.pop_front();
   m_sounds.push_back(PlayedSound{m_now, info->DurationMs(), std::nullopt, {wave.begin(), wave.end()}});
+  ++m_soundsPlayed;
   return true;
 }
 

@@ -21,6 +21,10 @@ struct PlayedSound {
   std::vector<std::uint8_t> image;  // the RIFF WAVE image as handed over
 };
 
+// How many of the last sounds played the backend keeps whole: enough for any
+// test to look back at, few enough that a long run does not grow with its sounds.
+inline constexpr std::size_t kKeptSounds = 8;
+
 class HeadlessBackend : public Backend {
  public:
   explicit HeadlessBackend(DWORD startTime = 0);
@@ -86,7 +90,9 @@ class HeadlessBackend : public Backend {
   std::optional<bool> CursorVisible() const { return m_cursorVisible; }
   bool InputGrabbed() const { return m_grabbed; }
   const std::vector<UINT>& Beeps() const { return m_beeps; }
-  const std::vector<PlayedSound>& Sounds() const { return m_sounds; }
+  // The last kKeptSounds sounds played, oldest first, and how many were played in all.
+  const std::deque<PlayedSound>& Sounds() const { return m_sounds; }
+  std::size_t SoundsPlayed() const { return m_soundsPlayed; }
   int PresentCount() const { return m_presents; }
   // Screen rectangles shown by the last Present that had changes.
   const std::vector<RECT>& LastPresented() const { return m_lastPresented; }
@@ -108,7 +114,8 @@ class HeadlessBackend : public Backend {
   std::optional<bool> m_cursorVisible;
   bool m_grabbed = false;
   std::vector<UINT> m_beeps;
-  std::vector<PlayedSound> m_sounds;
+  std::deque<PlayedSound> m_sounds;
+  std::size_t m_soundsPlayed = 0;
   int m_presents = 0;
   std::vector<RECT> m_lastPresented;
   std::vector<RECT> m_taken;  // kept between presents so that taking the dirty rectangles allocates nothing

@@ -53,8 +53,10 @@ Bytes EncodeVersionBlock(const VersionFields& f) {
   Block(out, "VS_VERSION_INFO", fixed, [&](Bytes& o) {
     Block(o, "StringFileInfo", Nothing, [&](Bytes& o2) {
       Block(o2, tableKey, Nothing, [&](Bytes& o3) {
-        for (const auto& [key, text] : f.strings) {
-          Block(o3, key, [&](Bytes& v) { v.insert(v.end(), text.begin(), text.end()), v.push_back(0); }, Nothing);
+        for (const auto& entry : f.strings) {
+          // Named, not bound: clang 14 does not let a lambda capture a structured binding.
+          const std::string& text = entry.second;
+          Block(o3, entry.first, [&](Bytes& v) { v.insert(v.end(), text.begin(), text.end()), v.push_back(0); }, Nothing);
         }
       });
     });

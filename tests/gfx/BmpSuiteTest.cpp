@@ -2,6 +2,7 @@
 // decodings, bad ones are refused or decoded within their blocks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -97,6 +98,8 @@ TEST(BmpSuiteTest, BadFilesAreRefusedOrDecodedSafely) {
     SCOPED_TRACE(entry.path().filename().string());
     EXPECT_EQ(dib->biSize, 40u);
     EXPECT_NE(dib->biCompression, BI_RLE8);
+    EXPECT_GE(static_cast<std::int64_t>(dib->biSizeImage), DibRowBytes(dib.get()) * std::abs(dib->biHeight))
+        << "the block must hold every row it reports";
     // Touch the whole block, then draw 8-bit pictures as a sprite would.
     const auto* bytes = reinterpret_cast<const BYTE*>(dib.get());
     unsigned sum = 0;
@@ -124,6 +127,8 @@ TEST(BmpSuiteTest, WhatTheBadFilesGive) {
       {"reallybig.bmp", false},   {"shortfile.bmp", false},      {"rletopdown.bmp", false},
       {"badrle.bmp", true},       {"badrlebis.bmp", true},       {"badrleter.bmp", true},
       {"pal8badindex.bmp", true}, {"badbitssize.bmp", true},
+      // RLE4 is not decoded: refused rather than passed through with too few pixel bytes.
+      {"badrle4.bmp", false},     {"badrle4bis.bmp", false},     {"badrle4ter.bmp", false},
   };
   for (const Case& c : cases) {
     PackedDibPtr dib(LoadPackedDib((dir / c.file).string()));

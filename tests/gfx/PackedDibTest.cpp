@@ -186,6 +186,15 @@ std::vector<HostileCase> HostileCases() {
       {"colour table cut short", Concat({InfoHeader(3, 1, 8, 0, 0, 2), Bytes(6, 0)})},
       {"pixels cut short", Concat({InfoHeader(3, 2, 8, 0, 0, 2), table2, row})},
       {"bfOffBits past the end", Concat({FileHeader(1000), InfoHeader(3, 1, 8, 0, 0, 2), table2, row})},
+      // Compressions the loader does not decode: passed through, their blocks would be
+      // shorter than the rows they claim (16 x 16 with 4 pixel bytes).
+      {"RLE4", Concat({InfoHeader(16, 16, 8, BI_RLE4, 4, 2), table2, row})},
+      {"RLE4 at 4 bits", Concat({InfoHeader(16, 16, 4, BI_RLE4, 4, 2), table2, row})},
+      {"JPEG", Concat({InfoHeader(16, 16, 8, 4, 4, 2), table2, row})},
+      {"PNG", Concat({InfoHeader(16, 16, 8, 5, 4, 2), table2, row})},
+      {"compression beyond any format", Concat({InfoHeader(16, 16, 8, 0x7FFFFFFF, 4, 2), table2, row})},
+      {"bit fields at 8 bits", dib(InfoHeader(3, 1, 8, BI_BITFIELDS, 0, 2))},
+      {"bit fields at 24 bits", Concat({InfoHeader(1, 1, 24, BI_BITFIELDS, 0, 0), Bytes(12, 0xFF), row})},
       {"bfOffBits past the end of an RLE8 stream",
        Concat({FileHeader(1000), InfoHeader(3, 1, 8, BI_RLE8, 4, 2), table2, Bytes{3, 1, 0, 1}})},
   };
@@ -196,6 +205,33 @@ TEST(LoadPackedDibTest, HostileHeadersAreRefused) {
     BITMAPINFOHEADER* dib = LoadFromBytes(c.bytes);
     EXPECT_EQ(dib, nullptr) << c.what;
     FreePackedDib(dib);
+  }
+}
+
+// The compressions the loader keeps: every block it returns holds all its rows,
+// whatever size the source claimed for them.
+TEST(LoadPackedDibTest, KeptCompressionsComeBackWithAllTheirRows) {
+  const Bytes masks16 = Concat({Bytes{0x00, 0xF8, 0, 0}, Bytes{0xE0, 0x07, 0, 0}, Bytes{0x1F, 0, 0, 0}});
+  const Bytes masks32 = Concat({Bytes{0, 0, 0xFF, 0}, Bytes{0, 0xFF, 0, 0}, Bytes{0xFF, 0, 0, 0}});
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    DWORD compression;
+  } cases[] = {
+      {"uncompressed, size claimed short", Concat({InfoHeader(16, 16, 8, BI_RGB, 4, 2), ColorTable(2), Bytes(256, 1)}),
+       BI_RGB},
+      {"16-bit bit fields", Concat({InfoHeader(3, 2, 16, BI_BITFIELDS, 0, 0), masks16, Bytes(16, 2)}), BI_BITFIELDS},
+      {"32-bit bit fields, size claimed short",
+       Concat({InfoHeader(3, 2, 32, BI_BITFIELDS, 4, 0), masks32, Bytes(24, 3)}), BI_BITFIELDS},
+      {"RLE8, size of the stream", Concat({InfoHeader(16, 16, 8, BI_RLE8, 4, 2), ColorTable(2), Bytes{16, 1, 0, 1}}),
+       BI_RGB},
+  };
+  for (const Case& c : cases) {
+    PackedDibPtr dib(LoadFromBytes(c.bytes));
+    ASSERT_TRUE(dib) << c.what;
+    EXPECT_EQ(dib->biCompression, c.compression) << c.what;
+    EXPECT_EQ(static_cast<std::int64_t>(dib->biSizeImage), DibRowBytes(dib.get()) * std::abs(dib->biHeight))
+        << c.what;
   }
 }
 

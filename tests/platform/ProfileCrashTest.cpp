@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +77,48 @@ TEST_F(ProfileCrashTest, KilledWriterLeavesWholeOldOrNewFile) {
     }
   }
   EXPECT_EQ(seenOld + seenNew, 24);
+}
+
+// The temporaries the killed writers leave are cleared by the next write once
+// they are old enough to belong to no write under way.
+TEST_F(ProfileCrashTest, KilledWritersTemporariesGoWithTheNextWrite) {
+  ASSERT_EQ(WritePrivateProfileString("Animate", "Password", kOld.c_str(), "Quorp.ini"), TRUE);
+  auto temporaries = [&] {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(".Quorp.ini.", 0) == 0 && name != ".Quorp.ini.lock") found.push_back(entry.path());
+    }
+    return found;
+  };
+  for (int round = 0; round < 40 && temporaries().empty(); ++round) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      WriteForever(pipeFds[1]);
+    }
+    ::close(pipeFds[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1);
+    ::close(pipeFds[0]);
+    ::usleep(static_cast<useconds_t>(97 * round));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+  }
+  const auto left = temporaries();
+  if (left.empty()) GTEST_SKIP() << "no kill landed between creating and renaming a temporary";
+
+  ASSERT_EQ(WritePrivateProfileString("Animate", "Sound", "1", "Quorp.ini"), TRUE);
+  EXPECT_EQ(temporaries().size(), left.size()) << "a temporary younger than a minute may be a write under way";
+  const timespec old{static_cast<time_t>(std::time(nullptr) - 120), 0};
+  const timespec times[2] = {old, old};
+  for (const auto& path : left) ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  ASSERT_EQ(WritePrivateProfileString("Animate", "Sound", "0", "Quorp.ini"), TRUE);
+  EXPECT_TRUE(temporaries().empty());
 }
 
 }  // namespace

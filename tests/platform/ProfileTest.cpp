@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include <sys/stat.h>
@@ -230,7 +231,12 @@ TEST_F(ProfileFileTest, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile) {
   ASSERT_EQ(WritePrivateProfileString("Animate", "A", "2", kFile), TRUE);
   EXPECT_EQ(fs::status(Ini()).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+  // Beside the file only the writers' lock file stays.
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(m_dir)) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"Quorp.ini", ".Quorp.ini.lock"}));
+  EXPECT_EQ(fs::status(ProfileLockPath(Ini())).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(ProfileFileTest, NameWithDirectoryIsUsedAsGiven) {
@@ -299,6 +305,14 @@ TEST_F(ProfilePermissionTest, ReadOnlyFileFailsAndIsKept) {
   fs::permissions(Ini(), fs::perms::owner_read);
   EXPECT_EQ(WritePrivateProfileString("Animate", "A", "2", kFile), FALSE);
   EXPECT_EQ(ReadRaw(Ini()), "[Animate]\r\nA=1\r\n");
+}
+
+// The writers' lock needs only to be read: one left read-only still lets them take turns.
+TEST_F(ProfilePermissionTest, AReadOnlyLockFileStillLetsAWriteThrough) {
+  WriteRaw(ProfileLockPath(Ini()), "");
+  fs::permissions(ProfileLockPath(Ini()), fs::perms::owner_read);
+  EXPECT_EQ(WritePrivateProfileString("Animate", "A", "2", kFile), TRUE);
+  EXPECT_EQ(ReadRaw(Ini()), "[Animate]\r\nA=2\r\n");
 }
 
 TEST_F(ProfilePermissionTest, UnreadableFileIsNeverReplaced) {

@@ -78,6 +78,25 @@ TEST_F(SoundPlayer, ANullSoundStopsWhatPlaysAndLetsTheNextStart) {
   EXPECT_TRUE(backend.Beeps().empty());
 }
 
+// A long run plays thousands of sounds: the log keeps the last few whole and counts the rest.
+TEST_F(SoundPlayer, TheLogKeepsTheLastFewSoundsAndCountsAll) {
+  const int played = static_cast<int>(kKeptSounds) + 13;
+  for (int i = 0; i < played; ++i) {
+    ASSERT_TRUE(sndPlaySound(first.data(), SND_MEMORY | SND_ASYNC)) << i;
+    backend.RunFor(10);
+  }
+  EXPECT_EQ(backend.SoundsPlayed(), static_cast<std::size_t>(played));
+  ASSERT_EQ(backend.Sounds().size(), kKeptSounds);
+  for (std::size_t i = 0; i < kKeptSounds; ++i) {
+    // Started 10 ms apart from 1000 on; the oldest kept one is the 14th.
+    EXPECT_EQ(backend.Sounds()[i].start, 1000u + 10u * (played - kKeptSounds + i)) << i;
+    EXPECT_EQ(backend.Sounds()[i].image, first) << i;
+  }
+  EXPECT_EQ(backend.Sounds()[kKeptSounds - 2].stoppedAt, backend.Sounds().back().start)
+      << "each sound still ends where the next begins";
+  EXPECT_TRUE(backend.SoundPlaying());
+}
+
 TEST_F(SoundPlayer, ANullSoundWithNothingPlayingIsHarmless) {
   EXPECT_TRUE(sndPlaySound(nullptr, SND_NODEFAULT));
   EXPECT_TRUE(backend.Sounds().empty());

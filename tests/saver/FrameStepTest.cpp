@@ -53,7 +53,7 @@ TEST_F(FrameStep, TheFirstStepLaunchesABurstWithASound) {
   EXPECT_GT(f->m_pBursts[8]->m_dy, 0.0);
   EXPECT_GT(f->m_pBursts[4]->m_dx, 0.0);
   EXPECT_EQ(g_dBurstStarsDone, 0.0);
-  ASSERT_EQ(run.Backend().Sounds().size(), 1u);
+  ASSERT_EQ(run.Backend().SoundsPlayed(), 1u);
 }
 
 TEST_F(FrameStep, BurstPointsKeepAHundredPixelsFromEveryEdge) {
@@ -215,7 +215,7 @@ TEST(FrameStepSound, SoundOffDrawsTheSameNumbers) {
     std::vector<int> s;
     for (int i = 0; i < 16; ++i) s.push_back(run.Frame().m_pBursts[i]->GetRect()->left);
     s.push_back(afx::rand());
-    return std::pair{s, run.Backend().Sounds().size()};
+    return std::pair{s, run.Backend().SoundsPlayed()};
   };
   const auto [on, played] = nextAfter("Sound=1\n");
   const auto [off, silent] = nextAfter("Sound=0\n");

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/Profile.h"
+#include "platform/WinApp.h"
 #include "tests/platform/ProfileTestSupport.h"
+#include "ui/ProfileAccess.h"
 
 namespace {
 
@@ -141,6 +143,22 @@ TEST_F(ScrambledPasswordFileTest, ScrambledTextsReadBackUnchanged) {
     char buffer[260];
     const int n = GetPrivateProfileString("Animate", "Password", "", buffer, sizeof buffer, "Quorp.ini");
     EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), stored) << typed;
+  }
+}
+
+// Found by fuzzing: a typed control code or blank that no step changes stays at
+// an end of the scrambled form, where reading a profile value takes blanks off.
+// What the dialogs store must read back through their own reader unchanged.
+TEST_F(ScrambledPasswordFileTest, TheDialogsWriterStoresBlankEndsSoTheyReadBack) {
+  CWinApp app;
+  app.m_pszProfileName = "Quorp.ini";
+  // Stored as "\v", "\t\t", "\t)t" and "+\"\v": blanks alone, or at one end of other bytes.
+  for (const std::string typed : {"\v", "\t\t", "\t x", "\t \v"}) {
+    const std::string stored = Scrambled(typed);
+    ASSERT_NE(stored.find_first_of("\t\v"), std::string::npos) << "the case lost what it is about: " << typed;
+    ASSERT_EQ(WriteProfileStringValue("Password", stored.c_str()), TRUE);
+    EXPECT_EQ(std::string(static_cast<const char*>(ReadProfileString("Password"))), stored)
+        << "typed " << static_cast<int>(typed[0]);
   }
 }
 
