@@ -4,6 +4,7 @@
 // and Wine brings its own; the older faces follow for systems without it.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/dialogs/GlyphSource.h"
@@ -14,11 +15,12 @@ constexpr const wchar_t* kFaces[] = {L"Tahoma", L"Microsoft Sans Serif", L"Arial
 
 class GdiGlyphSource final : public GlyphSource {
  public:
-  GdiGlyphSource(HDC dc, HFONT font) : m_dc(dc), m_font(font), m_old(SelectObject(dc, font)) {
+  // The line is `cell` pixels high: what the face leaves of it goes below the baseline.
+  GdiGlyphSource(HDC dc, HFONT font, int cell) : m_dc(dc), m_font(font), m_old(SelectObject(dc, font)) {
     TEXTMETRICW tm{};
     GetTextMetricsW(m_dc, &tm);
     m_ascent = tm.tmAscent;
-    m_descent = tm.tmDescent;
+    m_descent = std::max<int>(tm.tmDescent, cell - tm.tmAscent);
   }
   GdiGlyphSource(const GdiGlyphSource&) = delete;
   GdiGlyphSource& operator=(const GdiGlyphSource&) = delete;
@@ -73,27 +75,35 @@ class GdiGlyphSource final : public GlyphSource {
 
 }  // namespace
 
-// pixelSize is the em; one pixel more for GDI's outline faces gives the 6 x 13 dialog base units that
-// the templates were drawn for (the faces render narrower than DejaVu Sans at the same em).
+// Windows' own dialog face at the templates' size (8 points at 96 dpi) has a cell of 13 pixels, which is
+// what the dialog units were laid out with: an em of pixelSize plus three. The font is asked for that cell;
+// a renderer that rounds the cell up (Wine does) is asked for less until it fits, and the line is then
+// padded below to the full cell, so that dialogs lay out with the same base units as on Linux.
 std::unique_ptr<GlyphSource> OpenDialogGlyphSource(DialogFace face, int pixelSize) {
+  const int cell = pixelSize + 3;
   for (const wchar_t* name : kFaces) {
-    const HFONT font = CreateFontW(-(pixelSize + 1), 0, 0, 0, face == DialogFace::Bold ? FW_BOLD : FW_NORMAL, FALSE,
-                                   FALSE, FALSE, ANSI_CHARSET, OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS,
-                                   NONANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS, name);
-    if (!font) continue;
-    const HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) {
+    for (int asked = cell; asked >= cell - 2; --asked) {
+      const HFONT font = CreateFontW(asked, 0, 0, 0, face == DialogFace::Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                                     FALSE, ANSI_CHARSET, OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     NONANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS, name);
+      if (!font) continue;
+      const HDC dc = CreateCompatibleDC(nullptr);
+      if (!dc) {
+        DeleteObject(font);
+        throw FontError("no device context for the dialog face");
+      }
+      const HGDIOBJ old = SelectObject(dc, font);
+      TEXTMETRICW tm{};
+      const bool measured = GetTextMetricsW(dc, &tm) != 0;
+      SelectObject(dc, old);
+      // GDI may give another face than the one named (Wine gives a system face for Tahoma): any
+      // TrueType face renders outlines; a bitmap face has none, so the next name is tried.
+      const bool outline = measured && (tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
+      if (outline && tm.tmHeight <= cell) return std::make_unique<GdiGlyphSource>(dc, font, cell);
+      DeleteDC(dc);
       DeleteObject(font);
-      break;
+      if (!outline) break;
     }
-    const HGDIOBJ old = SelectObject(dc, font);
-    wchar_t chosen[LF_FACESIZE] = {};
-    GetTextFaceW(dc, LF_FACESIZE, chosen);
-    SelectObject(dc, old);
-    // GDI substitutes a face it lacks: take only the one asked for, and the next otherwise.
-    if (lstrcmpiW(chosen, name) == 0) return std::make_unique<GdiGlyphSource>(dc, font);
-    DeleteDC(dc);
-    DeleteObject(font);
   }
-  throw FontError("no dialog face: none of Tahoma, Microsoft Sans Serif and Arial is installed");
+  throw FontError("no dialog face: none of Tahoma, Microsoft Sans Serif and Arial has outlines here");
 }
