@@ -85,7 +85,25 @@ std::uint64_t Ticks() {
   return static_cast<std::uint64_t>(now.QuadPart / frequency * 1000 + now.QuadPart % frequency * 1000 / frequency);
 }
 
+// Windows draws a child window of another process's window where it stands, which is how the
+// Settings page's preview works. Wine does not: such a child draws to nowhere (its drawing goes to
+// the top-level window's surface, which belongs to the other process). There the preview is a
+// window of its own, owned by the host and kept over its client area.
+bool ChildrenOfOtherProcessesDraw() {
+  static const bool yes = [] {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return !ntdll || !GetProcAddress(ntdll, "wine_get_version");
+  }();
+  return yes;
+}
+
 }  // namespace
+
+std::pair<int, int> Win32Desktop::HostClientOrigin() const {
+  POINT at{0, 0};
+  ClientToScreen(reinterpret_cast<HWND>(m_host.hwnd), &at);
+  return {at.x, at.y};
+}
 
 std::unique_ptr<Win32Desktop> Win32Desktop::Open(const HostWindow& host, std::string& error) {
   if (!RegisterWindowClass()) {
@@ -129,7 +147,19 @@ Win32Desktop::~Win32Desktop() {
 std::uint32_t Win32Desktop::Now() const { return static_cast<std::uint32_t>(Ticks() - m_start); }
 
 void Win32Desktop::CheckHost() {
-  if (m_host.role == HostWindow::Role::Preview && !IsWindow(reinterpret_cast<HWND>(m_host.hwnd))) QuitOnce();
+  if (m_host.role != HostWindow::Role::Preview) return;
+  if (!IsWindow(reinterpret_cast<HWND>(m_host.hwnd))) {
+    QuitOnce();
+    return;
+  }
+  // The stand-in for a child follows the host when it moves.
+  if (ChildrenOfOtherProcessesDraw()) return;
+  if (Shown* full = FullScreen()) {
+    const auto [x, y] = HostClientOrigin();
+    RECT now{};
+    GetWindowRect(full->hwnd, &now);
+    if (now.left != x || now.top != y) SetWindowPos(full->hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void Win32Desktop::Wait(std::optional<std::uint32_t> until) {
@@ -187,8 +217,15 @@ void* Win32Desktop::MakeWindow(const std::wstring& title, const NativeRect& at, 
   const HWND host = reinterpret_cast<HWND>(m_host.hwnd);
   if (m_host.role == HostWindow::Role::Preview) {
     // Disabled: the preview takes no input, and the settings page keeps its clicks.
-    return CreateWindowExW(0, kWindowClass, title.c_str(), WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0, m_screenWidth,
-                           m_screenHeight, host, nullptr, instance, this);
+    if (ChildrenOfOtherProcessesDraw()) {
+      return CreateWindowExW(0, kWindowClass, title.c_str(), WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
+                             m_screenWidth, m_screenHeight, host, nullptr, instance, this);
+    }
+    // A window owned by the host stays above it and goes with it; it is kept over the host's client area.
+    const auto [x, y] = HostClientOrigin();
+    return CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kWindowClass, title.c_str(),
+                           WS_POPUP | WS_VISIBLE | WS_DISABLED, x, y, m_screenWidth, m_screenHeight, host,
+                           nullptr, instance, this);
   }
   if (fullScreen) {
     return CreateWindowExW(WS_EX_TOPMOST, kWindowClass, title.c_str(), WS_POPUP | WS_VISIBLE, at.left, at.top,

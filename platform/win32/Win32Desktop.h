@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/NativeTypes.h"
@@ -62,6 +63,8 @@ class Win32Desktop {
   void ApplyCursor();
   bool CursorShown();
   void CheckHost();
+  // The host's client area's top-left on the desktop.
+  std::pair<int, int> HostClientOrigin() const;
 
   HostWindow m_host;
   int m_screenWidth = 0;
