@@ -14,6 +14,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev libxfixes-dev libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev
   xvfb xdotool x11-utils x11-apps imagemagick
+  g++-mingw-w64-x86-64-posix mingw-w64 binutils-mingw-w64-x86-64 wine wine64
 )
 
 install_missing() {
