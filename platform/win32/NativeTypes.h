@@ -41,13 +41,11 @@ struct NativeInput {
   int button = 0;
 };
 
-// The platform's 8-bit screen: rows top-down, `palette` 256 entries of red, green, blue, flags.
+// The platform's screen seen through its palette: 0x00RRGGBB pixels, rows top-down, `width` to a row.
 struct NativeScreen {
-  const std::uint8_t* pixels = nullptr;
-  int pitch = 0;
+  const std::uint32_t* pixels = nullptr;
   int width = 0;
   int height = 0;
-  const std::uint8_t* palette = nullptr;
 };
 
 // The window a mode of the Windows command line names.

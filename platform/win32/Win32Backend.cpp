@@ -1,10 +1,12 @@
 #include "platform/win32/Win32Backend.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/CoalesceRects.h"
 #include "platform/DesktopBackend.h"
 #include "platform/Screen.h"
+#include "platform/sdl2/PaletteConversion.h"  // plain C++: the same converters as the SDL display
 #include "platform/win32/WaveSound.h"
 #include "platform/win32/Win32Desktop.h"
 
@@ -45,16 +47,25 @@ class Win32Backend final : public Backend {
     return true;
   }
 
+  // The changed rectangles go through the palette here, with the fastest converter the processor
+  // has, into a 32-bit copy of the screen that GDI then copies as it is: measured under Wine, handing
+  // GDI the 8-bit pixels with a colour table spent a third of the saver's time in GDI's own conversion.
   void Present(PaletteScreen& screen) override {
-    const bool all = screen.PaletteChanged();
+    const bool all = screen.PaletteChanged() || !m_shownOnce;
     screen.TakeDirty(m_dirty);
     CoalesceRects(m_dirty);
-    if (!all && m_dirty.empty() && m_shownOnce) return;
+    if (!all && m_dirty.empty()) return;
+    const std::size_t size = static_cast<std::size_t>(screen.Width()) * screen.Height();
+    if (m_pixels.size() != size) m_pixels.assign(size, 0);
+    if (all) {
+      m_converter.SetTable(MakePixelTable(screen.HardwarePalette(), PixelLayout{}));
+      Convert(screen, RECT{0, 0, static_cast<std::int16_t>(screen.Width()), static_cast<std::int16_t>(screen.Height())});
+    } else {
+      for (const RECT& r : m_dirty) Convert(screen, r);
+    }
     m_native.clear();
     for (const RECT& r : m_dirty) m_native.push_back(ToNative(r));
-    win32::NativeScreen view{screen.Pixels().data(), screen.Pitch(), screen.Width(), screen.Height(),
-                             reinterpret_cast<const std::uint8_t*>(screen.HardwarePalette().data())};
-    m_desktop->Present(view, m_native, all || !m_shownOnce);
+    m_desktop->Present(win32::NativeScreen{m_pixels.data(), screen.Width(), screen.Height()}, m_native, all);
     m_shownOnce = true;
   }
 
@@ -77,14 +88,28 @@ class Win32Backend final : public Backend {
   bool SoundPlaying() override { return m_sound.Playing(); }
 
  private:
+  void Convert(const PaletteScreen& screen, RECT r) {
+    r.left = std::max<std::int16_t>(r.left, 0);
+    r.top = std::max<std::int16_t>(r.top, 0);
+    r.right = std::min<std::int16_t>(r.right, static_cast<std::int16_t>(screen.Width()));
+    r.bottom = std::min<std::int16_t>(r.bottom, static_cast<std::int16_t>(screen.Height()));
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    const std::ptrdiff_t width = screen.Width();
+    m_converter.ConvertRows(screen.Row(r.top) + r.left, screen.Pitch(),
+                            reinterpret_cast<std::uint8_t*>(m_pixels.data() + r.top * width + r.left),
+                            width * 4, r.right - r.left, r.bottom - r.top);
+  }
+
   std::unique_ptr<win32::Win32Desktop> m_desktop;
   win32::WaveSound m_sound;
+  // GDI reads the converted pixels back at once: a converter that keeps them in the cache.
+  RowConverter m_converter{PixelTable{}, RowConverter::BestCached()};
+  std::vector<std::uint32_t> m_pixels;
   std::vector<RECT> m_dirty;
   std::vector<win32::NativeRect> m_native;
   bool m_shownOnce = false;
 };
 
-static_assert(sizeof(PALETTEENTRY) == 4, "the Windows side reads the palette as red, green, blue, flags");
 
 }  // namespace
 

@@ -331,65 +331,49 @@ void Win32Desktop::Present(const NativeScreen& screen, std::span<const NativeRec
       DrawAll(*s);
       continue;
     }
+    // One device context for the whole batch: each GetDC is a round trip to the window server.
+    const HDC dc = GetDC(s->hwnd);
+    if (!dc) continue;
     for (const NativeRect& r : dirty)
-      if (NativeRect a = Intersect(r, s->clip); !a.Empty()) Draw(*s, a);
+      if (NativeRect a = Intersect(r, s->clip); !a.Empty()) Draw(dc, *s, a);
+    ReleaseDC(s->hwnd, dc);
   }
 }
 
 void Win32Desktop::DrawAll(Shown& shown) {
   RECT client{};
   GetClientRect(shown.hwnd, &client);
-  if (HDC dc = GetDC(shown.hwnd)) {
-    // The margins beyond the screen's last whole pixel and the other monitors stay black.
-    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    ReleaseDC(shown.hwnd, dc);
-  }
-  if (!shown.clip.Empty()) Draw(shown, shown.clip);
-}
-
-// One rectangle of the screen as an 8-bit top-down DIB through the hardware palette: GDI converts it to
-// the display's format. The DIB is the rectangle's rows only, so its first row is row 0 either way GDI counts.
-void Win32Desktop::Draw(Shown& shown, const NativeRect& a) {
-  if (!m_screen.pixels || a.Empty()) return;
-  struct {
-    BITMAPINFOHEADER header;
-    RGBQUAD colours[256];
-  } bmi{};
-  for (int i = 0; i < 256; ++i) {
-    const std::uint8_t* e = m_screen.palette + 4 * i;
-    bmi.colours[i] = RGBQUAD{e[2], e[1], e[0], 0};
-  }
-  const int w = a.right - a.left;
-  const int h = a.bottom - a.top;
-  // DIB rows are padded to four bytes; a screen whose rows are not is copied first.
-  const int stride = (m_screen.pitch + 3) & ~3;
-  const std::uint8_t* bits = m_screen.pixels + static_cast<std::ptrdiff_t>(a.top) * m_screen.pitch;
-  if (stride != m_screen.pitch) {
-    m_staging.resize(static_cast<std::size_t>(stride) * h);
-    for (int y = 0; y < h; ++y)
-      std::memcpy(m_staging.data() + static_cast<std::size_t>(y) * stride, bits + static_cast<std::ptrdiff_t>(y) * m_screen.pitch,
-                  static_cast<std::size_t>(m_screen.width));
-    bits = m_staging.data();
-  }
-  bmi.header.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.header.biWidth = m_screen.pitch;
-  bmi.header.biHeight = -h;
-  bmi.header.biPlanes = 1;
-  bmi.header.biBitCount = 8;
-  bmi.header.biCompression = BI_RGB;
-  bmi.header.biClrUsed = 256;
   const HDC dc = GetDC(shown.hwnd);
   if (!dc) return;
-  const auto* info = reinterpret_cast<const BITMAPINFO*>(&bmi);
+  // The margins beyond the screen's last whole pixel and the other monitors stay black.
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  if (!shown.clip.Empty()) Draw(dc, shown, shown.clip);
+  ReleaseDC(shown.hwnd, dc);
+}
+
+// One rectangle of the screen, already in the display's 32-bit form, as a top-down DIB of the rectangle's
+// rows only: its first row is row 0 whichever way GDI counts. GDI then copies without converting.
+void Win32Desktop::Draw(void* dc, Shown& shown, const NativeRect& a) {
+  if (!m_screen.pixels || a.Empty()) return;
+  const int w = a.right - a.left;
+  const int h = a.bottom - a.top;
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = m_screen.width;
+  bmi.bmiHeader.biHeight = -h;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  const std::uint32_t* bits = m_screen.pixels + static_cast<std::ptrdiff_t>(a.top) * m_screen.width;
   const int x = shown.offX + a.left * m_scale;
   const int y = shown.offY + a.top * m_scale;
   if (m_scale == 1) {
-    SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(w), static_cast<DWORD>(h), a.left, 0, 0, static_cast<UINT>(h), bits,
-                      info, DIB_RGB_COLORS);
+    SetDIBitsToDevice(static_cast<HDC>(dc), x, y, static_cast<DWORD>(w), static_cast<DWORD>(h), a.left, 0, 0,
+                      static_cast<UINT>(h), bits, &bmi, DIB_RGB_COLORS);
   } else {
-    StretchDIBits(dc, x, y, w * m_scale, h * m_scale, a.left, 0, w, h, bits, info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(static_cast<HDC>(dc), x, y, w * m_scale, h * m_scale, a.left, 0, w, h, bits, &bmi, DIB_RGB_COLORS,
+                  SRCCOPY);
   }
-  ReleaseDC(shown.hwnd, dc);
 }
 
 void Win32Desktop::SetCursorVisible(bool visible) {

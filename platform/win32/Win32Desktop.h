@@ -41,7 +41,8 @@ class Win32Desktop {
   void Wait(std::optional<std::uint32_t> until);
   bool Poll(NativeInput& input);
   void Update(const std::vector<NativeWindowInfo>& windows);
-  // Shows the rectangles of `screen` that changed (or everything, when `all`).
+  // Shows the rectangles of `screen` that changed (or everything, when `all`); the pixels stay put
+  // until the next call, and repaints read them.
   void Present(const NativeScreen& screen, std::span<const NativeRect> dirty, bool all);
   void SetCursorVisible(bool visible);
   void Grab(bool grab);
@@ -55,7 +56,7 @@ class Win32Desktop {
   Shown* Find(void* hwnd);
   Shown* FullScreen();
   void* MakeWindow(const std::wstring& title, const NativeRect& at, bool fullScreen);
-  void Draw(Shown& shown, const NativeRect& area);
+  void Draw(void* dc, Shown& shown, const NativeRect& area);
   void DrawAll(Shown& shown);
   void Push(const NativeInput& input) { m_pending.push_back(input); }
   void PushMouse(Shown& shown, NativeInput::Kind kind, int button, std::intptr_t lParam);
@@ -74,7 +75,6 @@ class Win32Desktop {
   std::vector<std::unique_ptr<Shown>> m_shown;
   std::deque<NativeInput> m_pending;
   NativeScreen m_screen;  // the screen last presented, for repaints
-  std::vector<std::uint8_t> m_staging;
   std::optional<std::pair<int, int>> m_lastMouse;
   bool m_cursorWanted = true;
   bool m_dialogOverScene = false;
