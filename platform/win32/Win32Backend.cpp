@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/CoalesceRects.h"
 #include "platform/DesktopBackend.h"
 #include "platform/Screen.h"
 #include "platform/sdl2/PaletteConversion.h"  // plain C++: the same converters as the SDL display
-#include "platform/win32/DirtyTiles.h"
 #include "platform/win32/WaveSound.h"
 #include "platform/win32/Win32Desktop.h"
 
@@ -52,8 +52,8 @@ class Win32Backend final : public Backend {
   // GDI the 8-bit pixels with a colour table spent a third of the saver's time in GDI's own conversion.
   void Present(PaletteScreen& screen) override {
     const bool all = screen.PaletteChanged() || !m_shownOnce;
-    screen.TakeDirty(m_taken);
-    m_tiles.Cover(m_taken, screen.Width(), screen.Height(), m_dirty);
+    screen.TakeDirty(m_dirty);
+    CoalesceRects(m_dirty);
     if (!all && m_dirty.empty()) return;
     const std::size_t size = static_cast<std::size_t>(screen.Width()) * screen.Height();
     if (m_pixels.size() != size) m_pixels.assign(size, 0);
@@ -105,8 +105,6 @@ class Win32Backend final : public Backend {
   // GDI reads the converted pixels back at once: a converter that keeps them in the cache.
   RowConverter m_converter{PixelTable{}, RowConverter::BestCached()};
   std::vector<std::uint32_t> m_pixels;
-  std::vector<RECT> m_taken;
-  DirtyTiles m_tiles;
   std::vector<RECT> m_dirty;
   std::vector<win32::NativeRect> m_native;
   bool m_shownOnce = false;
