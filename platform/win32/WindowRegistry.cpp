@@ -22,7 +22,7 @@ std::string& FolderOverride() {
 std::wstring ObjectName(const std::string& title) {
   std::string folder = TitleRegistryFolder();
   std::wstring name(folder.begin(), folder.end());
-  name += L"\\";
+  name += L".";
   wchar_t hex[3];
   for (std::size_t i = 0; i < title.size() && name.size() + 2 < MAX_PATH; ++i) {
     swprintf(hex, 3, L"%02x", static_cast<unsigned char>(title[i]));

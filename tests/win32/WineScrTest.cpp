@@ -285,6 +285,17 @@ TEST_F(WineScrTest, ConfigureWritesTheSixKeysInOrderOnEnterAndNothingOnEscape) {
                                                        "NumBalls=1014\r\nADelay=1\r\nProtect=0\r\n"));
 }
 
+TEST_F(WineScrTest, ASecondConfigurationEndsAtOnceWhileTheFirstIsOpen) {
+  ChildProcess& first = StartSaver("/c");
+  ASSERT_TRUE(WaitUntil([&] { return WindowTitled("Configure Screen Saver") || !first.Running(); })) << first.Stderr();
+  ChildProcess& second = StartSaver("/c");
+  EXPECT_EQ(second.WaitForExit(kDeadline), std::optional<int>(0)) << second.Stderr();
+  EXPECT_TRUE(first.Running());
+  EXPECT_EQ(X("xdotool search --onlyvisible --name '^Configure Screen Saver$' | wc -l"), "1\n");
+  Key("Escape");
+  EXPECT_EQ(first.WaitForExit(kDeadline), std::optional<int>(0)) << first.Stderr();
+}
+
 TEST_F(WineScrTest, ChangePasswordModeOpensItsDialog) {
   ChildProcess& dialog = StartSaver("/a");
   EXPECT_TRUE(WaitUntil([&] { return WindowTitled("Change Password") || !dialog.Running(); })) << dialog.Stderr();
@@ -312,6 +323,16 @@ TEST_F(WineScrTest, PreviewDrawsInsideTheHostOnlyAndEndsWithIt) {
   ASSERT_TRUE(std::regex_search(report, m, std::regex("ended (\\d+) after (\\d+) ms"))) << report;
   EXPECT_EQ(m[1].str(), "0");
   EXPECT_LT(std::stoi(m[2].str()), 5000) << "the saver outlived its host by " << m[2].str() << " ms";
+}
+
+// The unit tests of the Windows forms of the system services, built for Windows.
+TEST_F(WineScrTest, WindowsServicesUnitTests) {
+  if (!fs::exists(ZUMBLY_WINDOWS_TESTS)) GTEST_SKIP() << "not built: " << ZUMBLY_WINDOWS_TESTS;
+  int status = -1;
+  const std::string output =
+      RunCommand(m_session->Env() + " " + Quoted(ZUMBLY_WINE) + " " + Quoted(ZUMBLY_WINDOWS_TESTS) + " 2>&1", &status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ]"), std::string::npos) << output;
 }
 
 }  // namespace
