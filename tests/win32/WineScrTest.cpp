@@ -4,6 +4,7 @@
 // by every case in turn, since they share the display's keyboard focus.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -323,6 +324,35 @@ TEST_F(WineScrTest, PreviewDrawsInsideTheHostOnlyAndEndsWithIt) {
   ASSERT_TRUE(std::regex_search(report, m, std::regex("ended (\\d+) after (\\d+) ms"))) << report;
   EXPECT_EQ(m[1].str(), "0");
   EXPECT_LT(std::stoi(m[2].str()), 5000) << "the saver outlived its host by " << m[2].str() << " ms";
+}
+
+// What Windows asks of a .scr, read from the file with the cross toolchain's own tools.
+TEST(ScrFile, ImportsOnlyWindowsOwnDllsAndCarriesItsResources) {
+  if (!fs::exists(ZUMBLY_SCR)) GTEST_SKIP() << "not built: " << ZUMBLY_SCR;
+  int status = -1;
+  const std::string imports = RunCommand("x86_64-w64-mingw32-objdump -p " + Quoted(ZUMBLY_SCR) + " 2>/dev/null", &status);
+  if (status != 0) GTEST_SKIP() << "x86_64-w64-mingw32-objdump is not installed";
+  EXPECT_NE(imports.find("(Windows GUI)"), std::string::npos) << "not a GUI program";
+  EXPECT_NE(imports.find("x86-64"), std::string::npos);
+  const std::regex dll("DLL Name: (\\S+)");
+  int count = 0;
+  for (auto it = std::sregex_iterator(imports.begin(), imports.end(), dll); it != std::sregex_iterator(); ++it) {
+    std::string name = (*it)[1].str();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ++count;
+    EXPECT_TRUE(name == "KERNEL32.DLL" || name == "USER32.DLL" || name == "GDI32.DLL" || name == "WINMM.DLL" ||
+                name == "SHELL32.DLL" || name == "OLE32.DLL" || name == "MSVCRT.DLL")
+        << name << " is no DLL of Windows' own";
+  }
+  EXPECT_GT(count, 0);
+
+  const std::string rc = RunCommand("x86_64-w64-mingw32-windres -i " + Quoted(ZUMBLY_SCR) + " -O rc 2>/dev/null");
+  EXPECT_NE(rc.find("2 14 /* RT_GROUP_ICON */"), std::string::npos) << "no icon 2";
+  EXPECT_NE(rc.find("1, \"Zumbly\""), std::string::npos) << "no string 1, the name in the Settings list";
+  EXPECT_NE(rc.find("1 VERSIONINFO"), std::string::npos);
+  EXPECT_NE(rc.find("VALUE \"FileDescription\", \"Zumbly Screen Saver\""), std::string::npos);
+  EXPECT_NE(rc.find("1 24 /* RT_MANIFEST */"), std::string::npos);
+  EXPECT_NE(rc.find("PerMonitorV2"), std::string::npos) << "the manifest does not declare per-monitor DPI awareness";
 }
 
 // The unit tests of the Windows forms of the system services, built for Windows.
