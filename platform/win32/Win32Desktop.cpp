@@ -138,6 +138,9 @@ std::unique_ptr<Win32Desktop> Win32Desktop::Open(const HostWindow& host, std::st
 
 Win32Desktop::~Win32Desktop() {
   Grab(false);
+  // A preview whose host has gone is left to the end of the process: destroying it then waits on the
+  // host's side for an answer that never comes (two seconds under Wine).
+  if (m_host.role == HostWindow::Role::Preview && !IsWindow(reinterpret_cast<HWND>(m_host.hwnd))) return;
   for (auto& s : m_shown) {
     s->closing = true;
     DestroyWindow(s->hwnd);

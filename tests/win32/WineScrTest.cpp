@@ -323,7 +323,7 @@ TEST_F(WineScrTest, PreviewDrawsInsideTheHostOnlyAndEndsWithIt) {
   const std::string report = host.Stderr();
   ASSERT_TRUE(std::regex_search(report, m, std::regex("ended (\\d+) after (\\d+) ms"))) << report;
   EXPECT_EQ(m[1].str(), "0");
-  EXPECT_LT(std::stoi(m[2].str()), 5000) << "the saver outlived its host by " << m[2].str() << " ms";
+  EXPECT_LT(std::stoi(m[2].str()), 1500) << "the saver outlived its host by " << m[2].str() << " ms";
 }
 
 // What Windows asks of a .scr, read from the file with the cross toolchain's own tools.
