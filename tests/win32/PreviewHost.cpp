@@ -2,7 +2,8 @@
 // shows a 320 x 240 borderless window at (100, 100), starts `SCR /p <HWND>` as
 // Windows does for the little monitor, destroys the window after SECONDS and
 // waits for the saver to end. On standard error: "host <HWND>" once the saver
-// is started, then "ended <status> after <ms> ms" or "still running". Exit
+// is started, "running at destroy" when the saver is still there as the
+// window goes, then "ended <status> after <ms> ms" or "still running". Exit
 // status 0 only when the saver ended by itself.
 #include <windows.h>
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   std::fflush(stderr);
 
   PumpFor(static_cast<DWORD>(std::atoi(argv[2]) * 1000));
+  if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) std::fprintf(stderr, "running at destroy\n");
   DestroyWindow(host);
   const ULONGLONG destroyed = GetTickCount64();
   if (WaitForSingleObject(pi.hProcess, kEndDeadlineMs) != WAIT_OBJECT_0) {

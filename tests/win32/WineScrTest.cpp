@@ -307,7 +307,7 @@ TEST_F(WineScrTest, ChangePasswordModeOpensItsDialog) {
 }
 
 TEST_F(WineScrTest, PreviewDrawsInsideTheHostOnlyAndEndsWithIt) {
-  ChildProcess& host = Start({ZUMBLY_PREVIEW_HOST, std::string("Z:") + ZUMBLY_SCR, "5"});
+  ChildProcess& host = Start({ZUMBLY_PREVIEW_HOST, std::string("Z:") + ZUMBLY_SCR, "6"});
   const auto shot = WaitForScreen(host, [](const RgbImage& s) { return SceneShown(s, kPreviewHost); });
   ASSERT_TRUE(shot) << "no scene in the host; stderr: " << host.Stderr();
   const Rect whole{0, 0, kScreenWidth, kScreenHeight};
@@ -316,11 +316,15 @@ TEST_F(WineScrTest, PreviewDrawsInsideTheHostOnlyAndEndsWithIt) {
   int hostGrey = 0;
   BoundsOfColour(*shot, kPreviewHost, 0x808080, &hostGrey);
   EXPECT_LT(hostGrey, kPreviewHost.Area() / 20);
+  // The preview takes no input: neither a move over it, a click on it nor a key ends it.
+  X("xdotool mousemove 200 200 sleep 0.2 mousemove 260 230 click 1 key a");
 
-  // The host destroys its window after 5 s and reports how soon the saver ended.
+
+  // The host destroys its window after 6 s and reports how soon the saver ended.
   ASSERT_EQ(host.WaitForExit(kDeadline), std::optional<int>(0)) << host.Stderr();
   std::smatch m;
   const std::string report = host.Stderr();
+  EXPECT_NE(report.find("running at destroy"), std::string::npos) << report;
   ASSERT_TRUE(std::regex_search(report, m, std::regex("ended (\\d+) after (\\d+) ms"))) << report;
   EXPECT_EQ(m[1].str(), "0");
   EXPECT_LT(std::stoi(m[2].str()), 1500) << "the saver outlived its host by " << m[2].str() << " ms";
