@@ -6,8 +6,10 @@
 // covers the whole virtual screen in black and shows the platform's screen on
 // the primary monitor, at the whole-number scale; dialogs over the scene are
 // part of that screen. Preview: the same, in a child window filling the host's
-// client area, at the host's size. Otherwise each visible top-level window is a
-// borderless window of its own, dragged by the caption bar it draws.
+// client area, at the host's size (under Wine, which draws no child of another
+// process's window, an owned window kept over that area). Otherwise each
+// visible top-level window is a borderless window of its own, dragged by the
+// caption bar it draws.
 #pragma once
 
 #include <cstdint>
