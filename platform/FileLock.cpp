@@ -87,5 +87,5 @@ std::optional<FileLock> FileLock::Acquire(const std::filesystem::path& lockFile,
 
 FileLock::~FileLock() {
   // Closing the descriptor releases the lock.
-  if (m_handle >= 0) ::close(m_handle);
+  if (m_handle >= 0) ::close(static_cast<int>(m_handle));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -21,6 +22,7 @@ class FileLock {
   ~FileLock();
 
  private:
-  explicit FileLock(int handle) : m_handle(handle) {}
-  int m_handle;
+  // A descriptor on POSIX, a HANDLE on Windows; -1 for none.
+  explicit FileLock(std::intptr_t handle) : m_handle(handle) {}
+  std::intptr_t m_handle;
 };

@@ -1,29 +1,22 @@
 #include "platform/Profile.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
-
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/AtomicFile.h"
 #include "platform/FileLock.h"
 #include "platform/IniFile.h"
 #include "platform/StaleTemporaries.h"
+#include "platform/SettingsFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kAppFolder = "zumbly";
 // The settings hold the (scrambled) password: other users get no access.
 constexpr mode_t kNewFileMode = 0600;
-constexpr mode_t kNewDirMode = 0700;
 
 // Long enough for another writer's few writes to the disk, short enough that a
 // stuck holder shows as a failed write rather than a hung dialog.
@@ -40,27 +33,6 @@ std::optional<fs::path>& WindowsDirectoryOverride() {
   static std::optional<fs::path> dir;
   return dir;
 }
-
-fs::path HomeDirectory() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "/";
-}
-
-// Creates the folder and any missing parents, private to the user as the
-// desktop's base-directory rules ask for.
-bool EnsureDirectory(const fs::path& dir) {
-  std::error_code ec;
-  if (fs::is_directory(dir, ec)) return true;
-  fs::path partial;
-  for (const fs::path& part : dir) {
-    partial /= part;
-    if (::mkdir(partial.c_str(), kNewDirMode) != 0 && errno != EEXIST) return false;
-  }
-  return fs::is_directory(dir, ec);
-}
-
-bool HasDirectory(const char* file) { return std::strchr(file, '/') != nullptr; }
 
 std::optional<IniFile> LoadForReading(const char* file) {
   if (!file || !*file) return std::nullopt;
@@ -95,18 +67,14 @@ int ParseProfileInt(std::string_view text) {
 
 fs::path GetWindowsDirectory() {
   if (WindowsDirectoryOverride()) return *WindowsDirectoryOverride();
-  // Relative values of the variable are to be ignored.
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') {
-    return fs::path(config) / kAppFolder;
-  }
-  return HomeDirectory() / ".config" / kAppFolder;
+  return DefaultSettingsFolder();
 }
 
 void SetWindowsDirectoryOverride(std::optional<fs::path> dir) { WindowsDirectoryOverride() = std::move(dir); }
 
 fs::path ProfileFilePath(const char* file) {
   if (!file) return {};
-  return HasDirectory(file) ? fs::path(file) : GetWindowsDirectory() / file;
+  return NamesDirectory(file) ? fs::path(file) : GetWindowsDirectory() / file;
 }
 
 int GetPrivateProfileInt(const char* section, const char* key, int def, const char* file) {
@@ -141,7 +109,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
   if (!section || !file || !*file) return FALSE;
   fs::path path = ProfileFilePath(file);
   // The Windows directory is ours to create; any other directory must exist.
-  if (!HasDirectory(file) && !EnsureDirectory(GetWindowsDirectory())) return FALSE;
+  if (!NamesDirectory(file) && !CreateSettingsFolder(GetWindowsDirectory())) return FALSE;
 
   // A settings file kept elsewhere through a link is updated where it really lives.
   std::error_code ec;
@@ -159,7 +127,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
   const auto old = ReadWholeFile(path, &error);
   // A file that exists but cannot be read is never replaced: its content would be lost.
   if (!old && error != 0) return FALSE;
-  if (old && ::access(path.c_str(), W_OK) != 0) return FALSE;
+  if (old && !FileWritable(path)) return FALSE;
 
   IniFile ini = IniFile::Parse(old.value_or(""));
   if (!key) {

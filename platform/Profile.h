@@ -10,7 +10,8 @@
 #include "platform/WinTypes.h"
 
 // $XDG_CONFIG_HOME/zumbly, or ~/.config/zumbly when that is unset or not an
-// absolute path; or the override, when one is set. Created by the first write.
+// absolute path (%APPDATA%\Zumbly on Windows); or the override, when one is
+// set. Created by the first write.
 std::filesystem::path GetWindowsDirectory();
 // Points the Windows directory elsewhere (tests); an empty optional restores the default.
 void SetWindowsDirectoryOverride(std::optional<std::filesystem::path> dir);

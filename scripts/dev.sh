@@ -21,6 +21,7 @@ packages=(
   # The web page: Emscripten (which needs acorn from Debian's node modules) and a browser for its tests.
   emscripten node-acorn chromium
   clang libclang-rt-14-dev libfuzzer-14-dev
+  g++-mingw-w64-x86-64-posix mingw-w64 binutils-mingw-w64-x86-64 wine wine64
 )
 
 install_missing() {

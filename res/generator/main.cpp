@@ -1,6 +1,7 @@
 // zumbly-resgen: paints, synthesises and encodes the program's resources and
-// writes them as a C++ source of byte arrays.
-//   zumbly-resgen --font FONT.ttf --out FILE.cpp
+// writes them as a C++ source of byte arrays; with --ico also the icon as an
+// icon file, for a Windows build's resource compiler.
+//   zumbly-resgen --font FONT.ttf --out FILE.cpp [--ico FILE.ico]
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -113,27 +114,65 @@ std::string Source(const std::vector<Output>& resources) {
   return s.str();
 }
 
+// An icon file holding the one image of icon resource `id`: a directory of one entry, then the image.
+std::string IconFile(const std::vector<Output>& resources, int id) {
+  for (const Output& r : resources) {
+    if (r.type != "RT_ICON" || r.id != id) continue;
+    Bytes file;
+    auto put16 = [&file](std::uint32_t v) {
+      file.push_back(static_cast<std::uint8_t>(v));
+      file.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto put32 = [&put16](std::uint32_t v) {
+      put16(v & 0xFFFF);
+      put16(v >> 16);
+    };
+    put16(0);  // reserved
+    put16(1);  // type: icon
+    put16(1);  // one image
+    const std::uint8_t width = r.bytes.at(4);  // the image's info header: biWidth, square
+    file.push_back(width);
+    file.push_back(width);
+    file.push_back(16);  // colours
+    file.push_back(0);
+    put16(1);  // planes
+    put16(4);  // bits per pixel
+    put32(static_cast<std::uint32_t>(r.bytes.size()));
+    put32(6 + 16);  // the image follows the directory
+    file.insert(file.end(), r.bytes.begin(), r.bytes.end());
+    return std::string(file.begin(), file.end());
+  }
+  throw std::runtime_error("no icon resource " + std::to_string(id));
+}
+
+// Written beside the target and renamed over it, so a stopped build leaves no half file.
+void WriteFile(const std::string& path, const std::string& text) {
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream file(temp, std::ios::binary);
+    file << text;
+    if (!file.flush()) throw std::runtime_error("cannot write " + temp);
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) throw std::runtime_error("cannot replace " + path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string font, outPath;
+  std::string font, outPath, icoPath;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--font")) font = argv[i + 1];
     else if (!std::strcmp(argv[i], "--out")) outPath = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--ico")) icoPath = argv[i + 1];
   }
   if (font.empty() || outPath.empty()) {
-    std::fprintf(stderr, "usage: zumbly-resgen --font FONT.ttf --out FILE.cpp\n");
+    std::fprintf(stderr, "usage: zumbly-resgen --font FONT.ttf --out FILE.cpp [--ico FILE.ico]\n");
     return 2;
   }
   try {
-    const std::string text = Source(MakeResources(font));
-    const std::string temp = outPath + ".tmp";
-    {
-      std::ofstream file(temp, std::ios::binary);
-      file << text;
-      if (!file.flush()) throw std::runtime_error("cannot write " + temp);
-    }
-    if (std::rename(temp.c_str(), outPath.c_str()) != 0) throw std::runtime_error("cannot replace " + outPath);
+    const std::vector<Output> resources = MakeResources(font);
+    WriteFile(outPath, Source(resources));
+    if (!icoPath.empty()) WriteFile(icoPath, IconFile(resources, 2));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zumbly-resgen: %s\n", e.what());
     return 1;
