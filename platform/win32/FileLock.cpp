@@ -25,10 +25,13 @@ std::optional<FileLock> FileLock::Acquire(const std::filesystem::path& lockFile,
       locked = GetOverlappedResult(file, &request, &unused, FALSE) != 0;
     } else {
       // Withdraw the request, and wait for the withdrawal so that the
-      // OVERLAPPED is not used after this returns.
+      // OVERLAPPED is not used after this returns. The wait has run out
+      // whatever the withdrawal reports (Wine reports a withdrawn request as
+      // granted): closing the handle below lets go of a lock granted meanwhile.
       CancelIoEx(file, &request);
       DWORD unused = 0;
-      locked = GetOverlappedResult(file, &request, &unused, TRUE) != 0;
+      GetOverlappedResult(file, &request, &unused, TRUE);
+      locked = false;
     }
   }
   CloseHandle(request.hEvent);

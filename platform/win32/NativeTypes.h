@@ -29,7 +29,7 @@ struct NativeWindowInfo {
 };
 
 struct NativeInput {
-  enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, AppDeactivated, AppActivated, Expose, Quit };
+  enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, AppDeactivated, AppActivated, Expose, Close, Quit };
   Kind kind = Kind::KeyDown;
   unsigned vk = 0;
   bool alt = false;
@@ -39,6 +39,7 @@ struct NativeInput {
   int x = 0;
   int y = 0;
   int button = 0;
+  std::uintptr_t window = 0;  // Close: the platform window asked to close
 };
 
 // The platform's screen seen through its palette: 0x00RRGGBB pixels, rows top-down, `width` to a row.

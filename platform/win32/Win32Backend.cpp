@@ -25,12 +25,14 @@ InputEvent FromNative(const win32::NativeInput& in) {
   e.x = in.x;
   e.y = in.y;
   e.button = in.button;
+  e.window = reinterpret_cast<HWND>(in.window);
   return e;
 }
 
 // The two enumerations list the same kinds in the same order.
 static_assert(static_cast<int>(win32::NativeInput::Kind::Quit) == static_cast<int>(InputEvent::Kind::Quit));
 static_assert(static_cast<int>(win32::NativeInput::Kind::Char) == static_cast<int>(InputEvent::Kind::Char));
+static_assert(static_cast<int>(win32::NativeInput::Kind::Close) == static_cast<int>(InputEvent::Kind::Close));
 static_assert(static_cast<int>(win32::NativeInput::Kind::AppActivated) ==
               static_cast<int>(InputEvent::Kind::AppActivated));
 

@@ -512,9 +512,17 @@ std::intptr_t Win32Desktop::Handle(void* window, unsigned message, std::uintptr_
       if ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_MONITORPOWER) return 0;
       break;
     case WM_CLOSE:
+      // A close from the task bar or another program is the window's own affair: a protected
+      // saver asks for its password first, a dialog cancels. A preview has no say.
+      if (shown && !preview) {
+        Push(NativeInput{.kind = NativeInput::Kind::Close, .window = shown->id});
+      } else {
+        QuitOnce();
+      }
+      return 0;
     case WM_QUERYENDSESSION:
       QuitOnce();
-      return message == WM_QUERYENDSESSION ? TRUE : 0;
+      return TRUE;
     case WM_DESTROY:
       // A preview's window goes with its host.
       if (shown && !shown->closing) QuitOnce();

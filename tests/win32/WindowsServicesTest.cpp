@@ -8,13 +8,17 @@
 
 #include <cstdlib>
 
+#include <chrono>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileLock.h"
+#include "platform/StaleTemporaries.h"
 #include "platform/Profile.h"
 #include "platform/SettingsFolder.h"
 #include "platform/WindowRegistry.h"
@@ -66,10 +70,41 @@ TEST_F(ProfileOnWindows, WritesCreateTheFolderAndTheFileAndReadBack) {
   EXPECT_EQ(GetPrivateProfileInt("Animate", "NumStars", 0, "Quorp.ini"), 42);
   EXPECT_EQ(GetPrivateProfileInt("Animate", "Sound", 7, "Quorp.ini"), 7);
   EXPECT_EQ(Read(m_folder.Path() / L"Zumbly" / L"Quorp.ini"), "[Animate]\r\nType=1013\r\nNumStars=42\r\n");
-  // Nothing but the file is left in the folder: the temporary file of each write is gone.
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(m_folder.Path() / L"Zumbly")) ++entries;
-  EXPECT_EQ(entries, 1);
+  // Nothing but the file and its writers' lock is left: the temporary file of each write is gone.
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(m_folder.Path() / L"Zumbly")) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{".Quorp.ini.lock", "Quorp.ini"}));
+}
+
+// Two writers exclude each other through the lock file, whether in two
+// processes or, as here, through two opens in one.
+TEST(FileLockOnWindows, ASecondHolderWaitsAndIsRefusedWhenTheWaitRunsOut) {
+  TempFolder folder;
+  const fs::path lockFile = folder.Path() / L".Quorp.ini.lock";
+  {
+    auto first = FileLock::Acquire(lockFile, std::chrono::milliseconds(0));
+    ASSERT_TRUE(first.has_value());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(FileLock::Acquire(lockFile, std::chrono::milliseconds(200)).has_value());
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(150)) << "it did not wait";
+  }
+  EXPECT_TRUE(FileLock::Acquire(lockFile, std::chrono::milliseconds(0)).has_value()) << "the lock outlived its holder";
+}
+
+// Only a write's own temporaries, and only old ones, are cleaned up.
+TEST(StaleTemporariesOnWindows, RemovesOnlyOldTemporariesOfTheFile) {
+  TempFolder folder;
+  const fs::path target = folder.Path() / L"Quorp.ini";
+  const std::vector<std::string> ours = {".Quorp.ini.0123456789abcdef"};
+  const std::vector<std::string> others = {".Quorp.ini.0123456789abcde", ".Quorp.ini.0123456789abcdeg", ".Other.ini.0123456789abcdef",
+                                           "Quorp.ini"};
+  for (const auto& name : ours) std::ofstream(folder.Path() / name) << "x";
+  for (const auto& name : others) std::ofstream(folder.Path() / name) << "x";
+  // Just written: too young to be a killed write's.
+  EXPECT_EQ(RemoveStaleTemporaries(target, std::chrono::seconds(60)), 0);
+  EXPECT_EQ(RemoveStaleTemporaries(target, std::chrono::seconds(0)), 1);
+  EXPECT_FALSE(fs::exists(folder.Path() / ours[0]));
+  for (const auto& name : others) EXPECT_TRUE(fs::exists(folder.Path() / name)) << name;
 }
 
 TEST_F(ProfileOnWindows, AReadOnlyFileIsNotWrittenAndKeepsItsContent) {
