@@ -12,6 +12,7 @@
 #include "app/SaverApp.h"
 #include "platform/Canvas.h"
 #include "platform/Gdi.h"
+#include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/IconPicture.h"
 #include "platform/Screen.h"
@@ -76,13 +77,25 @@ void ClearPlatform() {
   ResetSaverGlobals();
 }
 
+// A message box is drawn into the canvas, which a screen reader cannot read: its text is also
+// put in the page's alert region while it is shown.
+void AnnounceMessageBoxes() {
+  SetMessageBoxHandler([](const char* text, UINT) {
+    browser::Announce(text ? text : "");
+    CMessageBoxDialog box(text ? text : "");
+    box.DoModal();
+    browser::Announce("");
+    return IDOK;
+  });
+}
+
 }  // namespace
 
 int main() {
   WebBackend backend;
   InstallBackend(&backend);
   RegisterProgramResources();
-  InstallDialogMessageBox();
+  AnnounceMessageBoxes();
   ShowProgramIcon();
 
   const int seed = browser::QueryInt("seed", -1);
@@ -125,6 +138,11 @@ int main() {
       ClearPlatform();
       backend.FollowViewport();
       continue;
+    }
+    if (commandLine[1] == 'c') {
+      // The dialog is gone: the panel shows over an empty screen, not over the dialog's last picture.
+      ClearPlatform();
+      backend.FollowViewport();
     }
     browser::ShowEndedAndWaitForRestart();
     // The window may have changed size meanwhile: the next run gets a screen of its size.

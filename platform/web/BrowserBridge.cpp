@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <cstring>
 
 // clang-format off
 EM_JS(void, zw_start, (), {
@@ -231,6 +232,12 @@ EM_JS(void, zw_show_icon, (const std::uint8_t* rgba, int w, int h), {
   if (link) link.href = url;
 });
 
+// The text arrives in Windows-1252, the dialogs' character set.
+EM_JS(void, zw_announce, (const std::uint8_t* text, int size), {
+  const region = document.getElementById('announce');
+  if (region) region.textContent = new TextDecoder('windows-1252').decode(HEAPU8.slice(text, text + size));
+});
+
 EM_JS(void, zw_mark_first_frame, (), {
   if (Module.zumblyFirstFrame !== undefined) return;
   Module.zumblyFirstFrame = performance.now();
@@ -288,6 +295,10 @@ void PublishFrame(const std::uint8_t* rgba, int width, int height, int sceneX, i
 }
 
 void ShowIcon(const std::uint8_t* rgba, int width, int height) { zw_show_icon(rgba, width, height); }
+void Announce(const char* text) {
+  zw_announce(reinterpret_cast<const std::uint8_t*>(text), static_cast<int>(std::strlen(text)));
+}
+
 void MarkFirstFrame() { zw_mark_first_frame(); }
 
 }  // namespace browser

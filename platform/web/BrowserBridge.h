@@ -54,6 +54,8 @@ void ShowEndedAndWaitForRestart();
 // The test hook's frame dump: an RGBA picture with the scene's place in it.
 void PublishFrame(const std::uint8_t* rgba, int width, int height, int sceneX, int sceneY, int sceneW, int sceneH,
                   int step);
+// Puts a text in the page's alert region (for screen readers); "" empties it.
+void Announce(const char* text);
 // Makes an RGBA picture the page's icon (its tab and its ended panel).
 void ShowIcon(const std::uint8_t* rgba, int width, int height);
 // Says that the first frame is on the canvas (the page's timing mark).

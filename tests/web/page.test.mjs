@@ -130,6 +130,7 @@ test('?mode=c shows the configuration dialog; Enter stores the six keys in local
     const typed = await canvasPixels(page);
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => !document.getElementById('ended').hidden, { timeout: 5000 });
+    assert.equal(litPixels(await canvasPixels(page)), 0, 'the ended panel shows over an empty screen, not the dialog');
     assert.deepEqual(await storedSettings(page),
       { Type: '1010', NumStars: '45', Sound: '1', NumBalls: '1014', ADelay: '1', Protect: '0' });
     assert.match(await page.evaluate(() => localStorage.getItem('Quorp.ini')), /^\[Animate\]\r?\nType=1010\r?\n/);
@@ -221,6 +222,105 @@ test('a HiDPI screen shows whole device pixels per screen pixel', async () => {
       });
       assert.deepEqual(got, want, `devicePixelRatio ${dpr}`);
     }
+  } finally {
+    await close();
+  }
+  assert.deepEqual(problems, [], 'the console stays quiet');
+});
+
+// The text of the page's alert region, where a message box's text is put while it shows.
+const announced = (page) => page.evaluate(() => document.getElementById('announce').textContent);
+
+test('a storage that refuses the settings makes OK report the failure, as a write error does on the desktop', async () => {
+  const refusals = {
+    'a full storage': () => {
+      Storage.prototype.setItem = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+    },
+    'storage turned off': () => {
+      Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('Access is denied.', 'SecurityError'); } });
+    },
+  };
+  for (const [name, refuse] of Object.entries(refusals)) {
+    const { page, problems, close } = await openPage(chromium.browser);
+    try {
+      await page.evaluateOnNewDocument(refuse);
+      await page.goto(server.url + 'index.html?mode=c', { waitUntil: 'load' });
+      await waitForFirstFrame(page);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => document.getElementById('announce').textContent !== '', { timeout: 5000 });
+      assert.equal(await announced(page), 'Unable to Write to Initialization File', name);
+      assert.equal(await page.evaluate(() => document.getElementById('ended').hidden), true, `${name}: the box waits for OK`);
+      assert.ok(greyPixels(await canvasPixels(page)) > 5000, `${name}: the message box is drawn`);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => !document.getElementById('ended').hidden, { timeout: 5000 });
+      assert.equal(await announced(page), '', `${name}: the box is gone`);
+      const stored = await page.evaluate(() => {
+        try { return Storage.prototype.getItem.call(window.localStorage, 'Quorp.ini'); } catch (e) { return null; }
+      });
+      assert.equal(stored, null, `${name}: nothing stored`);
+    } finally {
+      await close();
+    }
+    assert.deepEqual(problems, [], `${name}: the console stays quiet`);
+  }
+});
+
+test('a protected saver asks for the password over the running scene, and only the right one ends it', async () => {
+  const { page, problems, close } = await openPage(chromium.browser);
+  try {
+    // "abc" is stored scrambled as "GBG".
+    await page.evaluateOnNewDocument(() => {
+      localStorage.setItem('Quorp.ini', '[Animate]\r\nProtect=1\r\nPassword=GBG\r\n');
+    });
+    await page.goto(server.url + 'index.html', { waitUntil: 'load' });
+    await waitForFirstFrame(page);
+    // The prompt is centred on the 1280 x 1024 screen; its face is the grey of this box around the centre.
+    const promptGrey = async () => greyPixels(await canvasPixels(page, 540, 472, 200, 80));
+    const waitForPrompt = async (open, ms) => {
+      const until = Date.now() + ms;
+      while ((await promptGrey() > 4000) !== open) {
+        if (Date.now() > until) throw new Error(`the prompt did not ${open ? 'open' : 'close'} within ${ms} ms`);
+        await new Promise((ok) => setTimeout(ok, 50));
+      }
+    };
+    await new Promise((ok) => setTimeout(ok, 300));
+    assert.ok(await promptGrey() < 4000, 'no prompt before any input');
+
+    await page.keyboard.press('Shift');
+    await waitForPrompt(true, 3000);
+    // The scene goes on around the prompt: the sky above it changes from step to step.
+    const sky = () => canvasPixels(page, 127, 127, 1024, 300);
+    const before = await sky();
+    await new Promise((ok) => setTimeout(ok, 300));
+    assert.notDeepEqual(await sky(), before, 'the scene keeps running under the prompt');
+
+    await page.keyboard.type('xyz');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('announce').textContent !== '', { timeout: 3000 });
+    assert.equal(await announced(page), 'The password you typed is not correct. Try typing it again.');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('announce').textContent === '', { timeout: 3000 });
+    await waitForPrompt(true, 1000);
+    assert.equal(await page.evaluate(() => document.getElementById('ended').hidden), true, 'a wrong password ends nothing');
+
+    await page.keyboard.type('abc');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('ended').hidden, { timeout: 3000 });
+
+    // Started again, the prompt left alone closes after its 8 seconds and the saver runs on.
+    await page.click('#ended');
+    await page.waitForFunction(() => document.getElementById('ended').hidden, { timeout: 5000 });
+    await new Promise((ok) => setTimeout(ok, 300));
+    await page.keyboard.press('Shift');
+    await waitForPrompt(true, 3000);
+    const opened = Date.now();
+    await waitForPrompt(false, 12000);
+    const open = Date.now() - opened;
+    assert.ok(open > 7000, `the prompt stayed ${open} ms`);
+    assert.equal(await page.evaluate(() => document.getElementById('ended').hidden), true, 'the time-out ends nothing');
+    const after = await sky();
+    await new Promise((ok) => setTimeout(ok, 300));
+    assert.notDeepEqual(await sky(), after, 'the scene runs on');
   } finally {
     await close();
   }
