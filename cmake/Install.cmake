@@ -50,7 +50,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Zumbly")
 set(CPACK_PACKAGE_CONTACT "Zumbly developers <dev@zumbly.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "night-sky screen saver with bouncing glimmets and fireworks")
-set(CPACK_PACKAGE_DESCRIPTION
+# One string: several arguments would make a list, whose ';' separators end up in the text.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Stars stream across a tiled night sky while glowing characters bounce about\n"
     "and bursts of spinning stars fly out with a pop or a whistle. Runs\n"
     "full-screen (zumbly /s), as an XScreenSaver module, or off-screen\n"

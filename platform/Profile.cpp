@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileLock.h"
 #include "platform/IniFile.h"
+#include "platform/ProfileValues.h"
 #include "platform/StaleTemporaries.h"
 #include "platform/SettingsFolder.h"
 
@@ -41,29 +42,14 @@ std::optional<IniFile> LoadForReading(const char* file) {
   return IniFile::Parse(*text);
 }
 
-std::optional<std::string> ReadValue(const char* section, const char* key, const char* file) {
+}  // namespace
+
+std::optional<std::string> ReadProfileValue(const char* section, const char* key, const char* file) {
   if (!section || !key) return std::nullopt;
   const auto ini = LoadForReading(file);
   if (!ini) return std::nullopt;
   return ini->GetValue(section, key);
 }
-
-// Leading blanks, an optional sign, then decimal digits; wraps like the
-// platform's 32-bit conversion, then keeps the low 16 bits.
-int ParseProfileInt(std::string_view text) {
-  std::size_t i = text.find_first_not_of(" \t\v");
-  if (i == std::string_view::npos) return 0;
-  bool negative = false;
-  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
-  std::uint32_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
-  }
-  if (negative) value = 0u - value;
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFu));
-}
-
-}  // namespace
 
 fs::path GetWindowsDirectory() {
   if (WindowsDirectoryOverride()) return *WindowsDirectoryOverride();
@@ -75,28 +61,6 @@ void SetWindowsDirectoryOverride(std::optional<fs::path> dir) { WindowsDirectory
 fs::path ProfileFilePath(const char* file) {
   if (!file) return {};
   return NamesDirectory(file) ? fs::path(file) : GetWindowsDirectory() / file;
-}
-
-int GetPrivateProfileInt(const char* section, const char* key, int def, const char* file) {
-  const auto value = ReadValue(section, key, file);
-  if (!value) return static_cast<std::int16_t>(static_cast<std::uint16_t>(def & 0xFFFF));
-  return ParseProfileInt(*value);
-}
-
-int GetPrivateProfileString(const char* section, const char* key, const char* def, char* buffer, int size,
-                            const char* file) {
-  if (!buffer || size <= 0) return 0;
-  std::string text;
-  if (auto value = ReadValue(section, key, file)) {
-    text = std::move(*value);
-  } else {
-    text = def ? def : "";
-    text.erase(text.find_last_not_of(' ') + 1);
-  }
-  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
-  return static_cast<int>(n);
 }
 
 fs::path ProfileLockPath(const fs::path& settingsFile) {
@@ -130,12 +94,6 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
   if (old && !FileWritable(path)) return FALSE;
 
   IniFile ini = IniFile::Parse(old.value_or(""));
-  if (!key) {
-    ini.DeleteSection(section);
-  } else if (!value) {
-    ini.DeleteKey(section, key);
-  } else {
-    ini.SetValue(section, key, value);
-  }
+  EditProfile(ini, section, key, value);
   return ReplaceFileAtomically(path, ini.Text(), kNewFileMode) ? TRUE : FALSE;
 }

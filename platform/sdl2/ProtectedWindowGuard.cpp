@@ -104,7 +104,7 @@ void ProtectedWindowGuard::Hold(SDL_Window* window, SDL_Rect bounds) {
   }
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   m_grabbed = false;
-  m_first = true;
+  m_held = false;
   m_nextCheck = 0;
 }
 
@@ -130,9 +130,10 @@ bool ProtectedWindowGuard::CheckIfDue(std::uint64_t now) {
   const bool taken = Restore();
   // After a change, soon again: whoever made it may go on.
   m_nextCheck = now + (m_grabbed && !taken ? kCheckPeriodMs : kRetryMs);
-  // The first look only takes hold: the window may still be on its way to the screen.
-  const bool report = taken && !m_first;
-  m_first = false;
+  // Until the window has once been held, changes are its way to the screen: a
+  // window manager reparents, places and focuses it over several looks.
+  const bool report = taken && m_held;
+  if (m_grabbed && !taken) m_held = true;
   return report;
 }
 

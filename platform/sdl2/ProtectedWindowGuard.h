@@ -45,6 +45,6 @@ class ProtectedWindowGuard {
   unsigned long m_xwindow = 0;  // the window's X id
   unsigned long m_sdlEventMask = 0;  // what SDL selected on it, given back on release
   bool m_grabbed = false;       // both grabs held at the last check
-  bool m_first = true;          // no check since Hold
+  bool m_held = false;          // a look since Hold found everything in place
   std::uint64_t m_nextCheck = 0;
 };

@@ -173,6 +173,42 @@ TEST_F(SaverRun, WithProtectionACloseOpensThePromptAndOnlySIGTERMEndsItWithoutTh
   EXPECT_EQ(*status, 0) << m_saver->Stderr();
 }
 
+// A window manager places and focuses the saver's window as it appears; that
+// is the window's arrival, not another client taking it away, and opens no
+// prompt. A key still does.
+TEST_F(SaverRun, WithProtectionUnderAWindowManagerOnlyInputOpensThePrompt) {
+  const std::string openbox = "/usr/bin/openbox";
+  if (!std::filesystem::exists(openbox)) GTEST_SKIP() << "openbox is not installed";
+  std::string why;
+  const auto wm = ChildProcess::Spawn({openbox}, {"DISPLAY=" + m_server->Display(), "HOME=" + ::testing::TempDir()},
+                                      ::testing::TempDir() + "openbox.err", why);
+  ASSERT_TRUE(wm) << why;
+  ASSERT_TRUE(WaitUntil([&] { return X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }))
+      << "openbox never took the screen";
+
+  m_sandbox.WriteSettings("[Animate]\nProtect=1\n");
+  ASSERT_NO_FATAL_FAILURE(StartSaver());
+  // The scene holds hardly any dialog grey; the prompt is some 30,000 pixels of it.
+  constexpr std::uint32_t kDialogGrey = 0xC0C0C0;
+  const auto greyNow = [&](const RgbImage& shot) {
+    int grey = 0;
+    BoundsOfColour(shot, kScene, kDialogGrey, &grey);
+    return grey;
+  };
+  EXPECT_LT(greyNow(*m_first), 5000) << "the prompt was there with the first scene";
+  const bool opened = WaitUntil(
+      [&] {
+        const auto shot = Screenshot();
+        return shot && greyNow(*shot) > 5000;
+      },
+      2s);
+  EXPECT_FALSE(opened) << "the prompt opened with no input";
+
+  X("xdotool key space");
+  EXPECT_TRUE(WaitForPrompt()) << "no prompt after a key";
+  EXPECT_TRUE(m_saver->Running()) << m_saver->Stderr();
+}
+
 // Another client that takes the focus to a window of its own below the saver
 // gets none of the keys typed afterwards: they reach the saver's prompt. One
 // that unmaps the saver sees it back on top at once.

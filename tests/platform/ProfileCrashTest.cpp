@@ -37,6 +37,28 @@ const std::string kNew(256 * 1024, 'b');
   }
 }
 
+// Starts a writer in a child process, lets it write for `delayUs` after its
+// first write, then kills it with SIGKILL and reaps it.
+void KillAWriterAfter(useconds_t delayUs) {
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    WriteForever(pipeFds[1]);
+  }
+  ::close(pipeFds[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1);
+  ::close(pipeFds[0]);
+  ::usleep(delayUs);
+  ASSERT_EQ(::kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+}
+
 TEST_F(ProfileCrashTest, KilledWriterLeavesWholeOldOrNewFile) {
   ASSERT_EQ(WritePrivateProfileString("Animate", "NumStars", "70", "Quorp.ini"), TRUE);
   ASSERT_EQ(WritePrivateProfileString("Animate", "Password", kOld.c_str(), "Quorp.ini"), TRUE);
@@ -47,24 +69,8 @@ TEST_F(ProfileCrashTest, KilledWriterLeavesWholeOldOrNewFile) {
   int seenOld = 0;
   int seenNew = 0;
   for (int round = 0; round < 24; ++round) {
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipeFds[0]);
-      WriteForever(pipeFds[1]);
-    }
-    ::close(pipeFds[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1);
-    ::close(pipeFds[0]);
     // Vary the moment of the kill from round to round.
-    ::usleep(static_cast<useconds_t>(137 * round));
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_NO_FATAL_FAILURE(KillAWriterAfter(static_cast<useconds_t>(137 * round)));
 
     const auto content = ReadRaw(Ini());
     ASSERT_TRUE(content) << "round " << round << ": the settings file vanished";
@@ -92,22 +98,7 @@ TEST_F(ProfileCrashTest, KilledWritersTemporariesGoWithTheNextWrite) {
     return found;
   };
   for (int round = 0; round < 40 && temporaries().empty(); ++round) {
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipeFds[0]);
-      WriteForever(pipeFds[1]);
-    }
-    ::close(pipeFds[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1);
-    ::close(pipeFds[0]);
-    ::usleep(static_cast<useconds_t>(97 * round));
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_NO_FATAL_FAILURE(KillAWriterAfter(static_cast<useconds_t>(97 * round)));
   }
   const auto left = temporaries();
   if (left.empty()) GTEST_SKIP() << "no kill landed between creating and renaming a temporary";

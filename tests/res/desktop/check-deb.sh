@@ -30,5 +30,10 @@ for lib in libsdl2-2.0-0 libfreetype6 libpng16-16 libgif7 fonts-dejavu-core; do
   grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 [[ "$(dpkg-deb -f "$deb" Suggests)" == *xscreensaver* ]] || fail "xscreensaver is not suggested"
+# The long description is prose: a line of it that starts with ';' is a CMake
+# list that was joined, not text anyone wrote.
+description="$(dpkg-deb -f "$deb" Description)"
+grep -q '^ *;' <<<"$description" && fail "the description holds joined list items: $description"
+(( $(wc -l <<<"$description") > 1 )) || fail "the description has no long text"
 (( failures == 0 )) || exit 1
 echo "$(basename "$deb"): Depends: $depends"
