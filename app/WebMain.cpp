@@ -5,11 +5,11 @@
 // fixes the scene's random numbers, ?dumpStep=K publishes the screen after
 // frame step K (Module.zumblyFrame) and stops the scene there.
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "app/ConfigureMode.h"
 #include "app/SaverApp.h"
+#include "app/SaverWindow.h"
 #include "platform/Canvas.h"
 #include "platform/Gdi.h"
 #include "platform/MessageBox.h"
@@ -109,13 +109,9 @@ int main() {
     wm::Manager();  // the window geometry of the screen now installed
     theApp.SetModes(
         [&backend, dumpStep]() -> CWnd* {
-          auto* frame = new CMainFrame;
-          if (!frame->SetupError().empty()) {
-            // Shown in the browser's console; the page goes to its ended state.
-            std::fprintf(stderr, "zumbly: the screen saver cannot start: %s\n", frame->SetupError().c_str());
-            delete frame;
-            return nullptr;
-          }
+          // Why it cannot start shows in the browser's console; the page goes to its ended state.
+          CMainFrame* frame = CreateSaverWindow();
+          if (!frame) return nullptr;
           // An unprotected saver starts again at a new window size, its scene clamped to it afresh.
           backend.SetEndOnResize(frame->m_bProtect == 0);
           if (dumpStep > 0) {

@@ -8,6 +8,7 @@
 #include "app/ChangePasswordMode.h"
 #include "app/ConfigureMode.h"
 #include "app/SaverApp.h"
+#include "app/SaverWindow.h"
 #include "app/WindowsCommandLine.h"
 #include "platform/dialogs/MessageBoxDialog.h"
 #include "platform/win32/Win32Backend.h"
@@ -59,12 +60,9 @@ int main(int argc, char** argv) {
     CSaverApp app;
     app.SetModes(
         [&saverFailed]() -> CWnd* {
-          auto* frame = new CMainFrame;
-          if (frame->SetupError().empty()) return frame;
-          std::fprintf(stderr, "zumbly: the screen saver cannot start: %s\n", frame->SetupError().c_str());
-          saverFailed = true;
-          delete frame;
-          return nullptr;
+          CMainFrame* frame = CreateSaverWindow();
+          saverFailed = frame == nullptr;
+          return frame;
         },
         RunConfigureMode);
     // Configuring with no switch at all is a Windows form: the application reads it as "/c".

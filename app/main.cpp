@@ -11,6 +11,7 @@
 #include "app/ConfigureMode.h"
 #include "app/ModuleMode.h"
 #include "app/SaverApp.h"
+#include "app/SaverWindow.h"
 #include "app/Settings.h"
 #include "app/XScreenSaverOptions.h"
 #include "platform/DesktopBackend.h"
@@ -82,12 +83,9 @@ int main(int argc, char** argv) {
   bool saverFailed = false;
   theApp.SetModes(
       [&saverFailed]() -> CWnd* {
-        auto* frame = new CMainFrame;
-        if (frame->SetupError().empty()) return frame;
-        std::fprintf(stderr, "zumbly: the screen saver cannot start: %s\n", frame->SetupError().c_str());
-        saverFailed = true;
-        delete frame;
-        return nullptr;
+        CMainFrame* frame = CreateSaverWindow();
+        saverFailed = frame == nullptr;
+        return frame;
       },
       RunConfigureMode);
   const int code = module ? RunModuleMode(theApp) : theApp.Start(commandLine.c_str());
