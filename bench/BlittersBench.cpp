@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -261,6 +262,16 @@ void CopyBench(benchmark::State& state, std::vector<Picture> frames, const Metho
   }
 }
 
+// A copy takes a microsecond or less, so one pass of a shared machine's noise moves it by a
+// fifth or more and a ratio of two copies read from one pass swings between runs (the SDL
+// RLE blit measured 1.36x to 2.1x of the character copy over runs). Each copy is measured in
+// many short passes, interleaved with the other copies', and reported by their median.
+constexpr int kCopyRepetitions = 15;
+constexpr double kCopyPassSeconds = 0.05;
+benchmark::internal::Benchmark* AsCopy(benchmark::internal::Benchmark* b) {
+  return b->Repetitions(kCopyRepetitions)->MinTime(kCopyPassSeconds)->ReportAggregatesOnly(true);
+}
+
 void RegisterCopies() {
   const ResourceFrames& real = RealFrames();
   struct Named {
@@ -270,18 +281,18 @@ void RegisterCopies() {
                   {"char_res", real.chars},        {"burst_res", real.bursts},       {"banner_res", real.banner}};
   for (const Named& p : pictures)
     for (const Method& m : Methods(true))
-      benchmark::RegisterBenchmark((std::string("BM_TransparentCopy/") + p.name + "/" + m.name).c_str(),
-                                   [frames = p.frames, m](benchmark::State& s) { CopyBench(s, frames, m, true); });
+      AsCopy(benchmark::RegisterBenchmark((std::string("BM_TransparentCopy/") + p.name + "/" + m.name).c_str(),
+                                          [frames = p.frames, m](benchmark::State& s) { CopyBench(s, frames, m, true); }));
   for (const Method& m : Methods(false))
-    benchmark::RegisterBenchmark((std::string("BM_OpaqueCopy/full/") + m.name).c_str(),
-                                 [m](benchmark::State& s) { CopyBench(s, {Surface(false)}, m, false); });
+    AsCopy(benchmark::RegisterBenchmark((std::string("BM_OpaqueCopy/full/") + m.name).c_str(),
+                                        [m](benchmark::State& s) { CopyBench(s, {Surface(false)}, m, false); }));
   // Erasing a glimmet: a rectangle of its size copied whole, row by row.
   for (const Method& m : Methods(false))
-    benchmark::RegisterBenchmark((std::string("BM_OpaqueCopy/char/") + m.name).c_str(), [m](benchmark::State& s) {
+    AsCopy(benchmark::RegisterBenchmark((std::string("BM_OpaqueCopy/char/") + m.name).c_str(), [m](benchmark::State& s) {
       Picture rect(89, 159, false);
       for (std::size_t i = 0; i < rect.bits.size(); ++i) rect.bits[i] = static_cast<BYTE>(1 + i % 200);
       CopyBench(s, {rect}, m, false);
-    });
+    }));
 }
 
 // The loops a frame step runs: `rows` erases, and draws too when `spans` is null; otherwise the
@@ -693,8 +704,18 @@ void RegisterFrameSteps() {
 int main(int argc, char** argv) {
   RegisterCopies();
   RegisterFrameSteps();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Repeated measurements are interleaved unless the command line says otherwise, so that a
+  // slow spell of the machine falls on every copy alike rather than on one.
+  std::vector<char*> args(argv, argv + argc);
+  const bool interleavingGiven = std::any_of(args.begin(), args.end(), [](const char* a) {
+    return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0;
+  });
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  if (!interleavingGiven) args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   std::printf("processor class: %s; row loops: %s; span copy: %s; row converter: %s\n",
               ProcessorClassName(ThisProcessorClass()), FastRowLoops().name, FastSpanLoops() ? FastSpanLoops()->name : "none (row loops)",
               RowConverter::Best().name);
