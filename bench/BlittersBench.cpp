@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -261,6 +262,16 @@ void CopyBench(benchmark::State& state, std::vector<Picture> frames, const Metho
   }
 }
 
+// A copy takes a microsecond or less, so one pass of a shared machine's noise moves it by a
+// fifth or more and a ratio of two copies read from one pass swings between runs (the SDL
+// RLE blit measured 1.36x to 2.1x of the character copy over runs). Each copy is measured in
+// many short passes, interleaved with the other copies', and reported by their median.
+constexpr int kCopyRepetitions = 15;
+constexpr double kCopyPassSeconds = 0.05;
+benchmark::internal::Benchmark* AsCopy(benchmark::internal::Benchmark* b) {
+  return b->Repetitions(kCopyRepetitions)->MinTime(kCopyPassSeconds)->ReportAggregatesOnly(true);
+}
+
 void RegisterCopies() {
   const ResourceFrames& real = RealFrames();
   struct Named {
@@ -270,18 +281,18 @@ void RegisterCopies() {
                   {"char_res", real.chars},        {"burst_res", real.bursts},       {"banner_res", real.banner}};
   for (const Named& p : pictures)
     for (const Method& m : Methods(true))
-      benchmark::RegisterBenchmark((std::string("BM_TransparentCopy/") + p.name + "/" + m.name).c_str(),
-                                   [frames = p.frames, m](benchmark::State& s) { CopyBench(s, frames, m, true); });
+      AsCopy(benchmark::RegisterBenchmark((std::string("BM_TransparentCopy/") + p.name + "/" + m.name).c_str(),
+                                          [frames = p.frames, m](benchmark::State& s) { CopyBench(s, frames, m, true); }));
   for (const Method& m : Methods(false))
-    benchmark::RegisterBenchmark((std::string("BM_OpaqueCopy/full/") + m.name).c_str(),
-                                 [m](benchmark::State& s) { CopyBench(s, {Surface(false)}, m, false); });
+    AsCopy(benchmark::RegisterBenchmark((std::string("BM_OpaqueCopy/full/") + m.name).c_str(),
+                                        [m](benchmark::State& s) { CopyBench(s, {Surface(false)}, m, false); }));
   // Erasing a glimmet: a rectangle of its size copied whole, row by row.
   for (const Method& m : Methods(false))
-    benchmark::RegisterBenchmark((std::string("BM_OpaqueCopy/char/") + m.name).c_str(), [m](benchmark::State& s) {
+    AsCopy(benchmark::RegisterBenchmark((std::string("BM_OpaqueCopy/char/") + m.name).c_str(), [m](benchmark::State& s) {
       Picture rect(89, 159, false);
       for (std::size_t i = 0; i < rect.bits.size(); ++i) rect.bits[i] = static_cast<BYTE>(1 + i % 200);
       CopyBench(s, {rect}, m, false);
-    });
+    }));
 }
 
 // The loops a frame step runs: `rows` erases, and draws too when `spans` is null; otherwise the
@@ -401,16 +412,25 @@ enum class Conversion { Plain, Table, Pairs, Converter, None };
 // their bounding box costs no more (what the SDL display does).
 enum class Merge { None, Coalesce };
 
+// Where the converted pixels are read: the 8-bit screen the union rectangles were blitted to,
+// or straight from the off-screen surface, with no blit (what a display whose 8-bit screen
+// is only an intermediate could do; it shows what that blit costs the step).
+enum class Source { Screen, Surface };
+
 struct Presenting {
   Conversion conversion = Conversion::Plain;
   Merge merge = Merge::None;
   const RowConverter::Variant* variant = nullptr;
+  Source source = Source::Screen;
 };
 
 // The frame step with its presentation: the scene composed in a WinG surface, each sprite's
 // union rectangle blitted into the window, and the screen's dirty rectangles converted through
 // the hardware palette into a 32-bit picture, as a desktop backend shows them.
 struct PresentedScene {
+  // What the screen can show of the surface, which sits at (-1, -1) of it.
+  static constexpr int kDirectRight = 1023;
+  static constexpr int kDirectBottom = 767;
   Scene scene;
   FullScreenWindow geometry;
   BITMAPINFO info{};
@@ -483,12 +503,24 @@ struct PresentedScene {
     scene.Step(loops);
     const Clock::time_point composed = Clock::now();
     // The surface sits at (-1, -1) of a client area of its own size.
-    for (const Scene::Sprite& s : scene.sprites) {
-      const RECT u = Scene::Union(s);
-      WinGBitBlt(windowDC, u.left - 1, u.top - 1, u.right - u.left, u.bottom - u.top, wingDC, u.left, u.top);
-    }
     PaletteScreen& screen = TheScreen();
-    screen.TakeDirty(dirty);
+    if (how.source == Source::Surface) {
+      // The rectangles the blits would have marked, the screen left alone.
+      dirty.clear();
+      for (const Scene::Sprite& s : scene.sprites) {
+        const RECT u = Scene::Union(s);
+        const RECT r{static_cast<std::int16_t>(std::max(u.left - 1, 0)), static_cast<std::int16_t>(std::max(u.top - 1, 0)),
+                     static_cast<std::int16_t>(std::min(u.right - 1, kDirectRight)),
+                     static_cast<std::int16_t>(std::min(u.bottom - 1, kDirectBottom))};
+        if (r.left < r.right && r.top < r.bottom) dirty.push_back(r);
+      }
+    } else {
+      for (const Scene::Sprite& s : scene.sprites) {
+        const RECT u = Scene::Union(s);
+        WinGBitBlt(windowDC, u.left - 1, u.top - 1, u.right - u.left, u.bottom - u.top, wingDC, u.left, u.top);
+      }
+      screen.TakeDirty(dirty);
+    }
     const Clock::time_point blitted = Clock::now();
     if (how.merge == Merge::Coalesce) CoalesceRects(dirty);
     const Clock::time_point merged = Clock::now();
@@ -499,10 +531,16 @@ struct PresentedScene {
     for (const RECT& marked : dirty) {
       // As the SDL display does: a streaming converter gets whole lines.
       const bool widen = conversion == Conversion::Converter && converter->Streams();
-      const RECT r = widen ? WidenToTargetLines(marked, RECT{0, 0, 1024, 768}, 0, pixels, 1024 * 4) : marked;
+      const RECT bounds = how.source == Source::Surface ? RECT{0, 0, kDirectRight, kDirectBottom} : RECT{0, 0, 1024, 768};
+      const RECT r = widen ? WidenToTargetLines(marked, bounds, 0, pixels, 1024 * 4) : marked;
       converted += static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
       if (conversion == Conversion::None) continue;
-      if (conversion == Conversion::Plain) {
+      if (how.source == Source::Surface) {
+        // Screen pixel (x, y) shows surface pixel (x + 1, y + 1); the surface is top-down.
+        converter->ConvertRows(scene.surfaceBits + (r.top + 1) * 1024 + r.left + 1, 1024,
+                               pixels + (static_cast<std::ptrdiff_t>(r.top) * 1024 + r.left) * 4, 1024 * 4,
+                               r.right - r.left, r.bottom - r.top);
+      } else if (conversion == Conversion::Plain) {
         for (int y = r.top; y < r.bottom; ++y)
           ConvertRowPlain(screen.Row(y) + r.left, target.data() + static_cast<std::size_t>(y) * 1024 + r.left,
                           r.right - r.left, palette, PixelLayout{});
@@ -669,6 +707,8 @@ void RegisterFrameSteps() {
       {"transparent_opaque_fast_pairs", FastLoops(), {Conversion::Pairs, Merge::Coalesce, nullptr}},
       {"transparent_opaque_fast_rows_only", StepLoops{&FastRowLoops(), nullptr},
        {Conversion::Converter, Merge::Coalesce, &RowConverter::Best()}},
+      {"transparent_opaque_fast_from_surface", FastLoops(),
+       {Conversion::Converter, Merge::Coalesce, &RowConverter::Best(), Source::Surface}},
   };
   for (const RowConverter::Variant& v : RowConverter::Variants())
     if (v.supported() && &v != &RowConverter::Best())
@@ -693,8 +733,18 @@ void RegisterFrameSteps() {
 int main(int argc, char** argv) {
   RegisterCopies();
   RegisterFrameSteps();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Repeated measurements are interleaved unless the command line says otherwise, so that a
+  // slow spell of the machine falls on every copy alike rather than on one.
+  std::vector<char*> args(argv, argv + argc);
+  const bool interleavingGiven = std::any_of(args.begin(), args.end(), [](const char* a) {
+    return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0;
+  });
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  if (!interleavingGiven) args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   std::printf("processor class: %s; row loops: %s; span copy: %s; row converter: %s\n",
               ProcessorClassName(ThisProcessorClass()), FastRowLoops().name, FastSpanLoops() ? FastSpanLoops()->name : "none (row loops)",
               RowConverter::Best().name);
