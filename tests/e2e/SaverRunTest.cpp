@@ -183,8 +183,13 @@ TEST_F(SaverRun, WithProtectionUnderAWindowManagerOnlyInputOpensThePrompt) {
   const auto wm = ChildProcess::Spawn({openbox}, {"DISPLAY=" + m_server->Display(), "HOME=" + ::testing::TempDir()},
                                       ::testing::TempDir() + "openbox.err", why);
   ASSERT_TRUE(wm) << why;
-  ASSERT_TRUE(WaitUntil([&] { return X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }))
-      << "openbox never took the screen";
+  // openbox names itself on the root window before it has taken over the windows already
+  // there; its client list comes once it has, and only then is it the window manager a
+  // saver meets when started on idle.
+  ASSERT_TRUE(WaitUntil([&] {
+    return X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos &&
+           X("xprop -root _NET_CLIENT_LIST").find("(WINDOW)") != std::string::npos;
+  })) << "openbox never took the screen";
 
   m_sandbox.WriteSettings("[Animate]\nProtect=1\n");
   ASSERT_NO_FATAL_FAILURE(StartSaver());
