@@ -16,7 +16,7 @@ packages=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev libxfixes-dev libxss-dev libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev
-  xvfb xdotool x11-utils x11-apps imagemagick openbox
+  xvfb xdotool x11-utils x11-apps imagemagick openbox procps
   xscreensaver desktop-file-utils man-db libxml2-utils dpkg-dev
   # The web page: Emscripten (which needs acorn from Debian's node modules) and a browser for its tests.
   emscripten node-acorn chromium
