@@ -19,17 +19,21 @@ class ImageFixture : public ::testing::Test {
     for (auto* dib : m_blocks) FreePackedDib(dib);
     for (auto* img : m_images) delete img;
   }
-  // A w x h 8-bit image whose pixels are all value.
-  CDibImage* MakeImage(int w, int h, BYTE value, bool topDown = false) {
-    const int rowBytes = (w + 3) & ~3;
-    Bytes pixels(static_cast<std::size_t>(rowBytes) * h, value);
-    BITMAPINFOHEADER* dib = LoadFromBytes(Concat({InfoHeader(w, topDown ? -h : h, 8, 0, 0, 2), ColorTable(2), pixels}));
+  // An image over the loaded block; the fixture frees both.
+  CDibImage* Own(BITMAPINFOHEADER* dib) {
     EXPECT_NE(dib, nullptr);
     m_blocks.push_back(dib);
     auto* img = new CDibImage;
     img->SetDib(dib);
     m_images.push_back(img);
     return img;
+  }
+  // A w x h 8-bit image whose pixels are all value.
+  CDibImage* MakeImage(int w, int h, BYTE value, bool topDown = false) {
+    const int rowBytes = (w + 3) & ~3;
+    Bytes pixels(static_cast<std::size_t>(rowBytes) * h, value);
+    BITMAPINFOHEADER* dib = LoadFromBytes(Concat({InfoHeader(w, topDown ? -h : h, 8, 0, 0, 2), ColorTable(2), pixels}));
+    return Own(dib);
   }
   CPtrArray MakeSet(int frames, int w, int h) {
     CPtrArray set;
@@ -152,12 +156,7 @@ class IndexedDrawTest : public ImageFixture {
     for (int y = 0; y < 7; ++y)
       for (int x = 0; x < 13; ++x) pixels[static_cast<std::size_t>(y) * 16 + x] = static_cast<BYTE>((x + y) % 3);
     BITMAPINFOHEADER* dib = LoadFromBytes(Concat({InfoHeader(13, 7, 8, 0, 0, 3), table, pixels}));
-    EXPECT_NE(dib, nullptr);
-    m_blocks.push_back(dib);
-    auto* img = new CDibImage;
-    img->SetDib(dib);
-    m_images.push_back(img);
-    return img;
+    return Own(dib);
   }
   // The sprite's drawing against the plain loop on the image's current pixels.
   static void ExpectDrawnAsThePixelsAre(CDibImage* img, const char* what) {
