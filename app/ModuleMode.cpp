@@ -1,9 +1,7 @@
 #include "app/ModuleMode.h"
 
 #include "platform/Backend.h"
-#include "platform/Messages.h"
 #include "platform/Screen.h"
-#include "platform/Window.h"
 #include "platform/WindowManager.h"
 #include "saver/MainFrame.h"
 
@@ -12,9 +10,7 @@ namespace {
 // The end sequence of a saver that the loop left running, then a clean slate for the next one.
 void EndScene(CSaverApp& app) {
   if (auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd); frame && frame->m_hWnd) frame->EndSaver();
-  for (int guard = 0; guard < 1000 && !TopLevelWindows().empty(); ++guard) DestroyWindow(TopLevelWindows().front());
-  wm::Reset();
-  ResetMessageQueue();
+  wm::DestroyAllAndReset();
 }
 
 }  // namespace

@@ -252,6 +252,12 @@ void Reset() {
   timers::KillAll();
 }
 
+void DestroyAllAndReset() {
+  for (int guard = 0; guard < 1000 && !TopLevelWindows().empty(); ++guard) DestroyWindow(TopLevelWindows().front());
+  Reset();
+  ResetMessageQueue();
+}
+
 }  // namespace wm
 
 using wm::Manager;

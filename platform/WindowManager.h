@@ -119,5 +119,9 @@ HWND CreateWindowFor(CWnd* object, DWORD exStyle, const char* className, const c
 void WindowGone(CWnd* object);
 // Forgets every window without sending messages (test tear-down).
 void Reset();
+// Destroys every top-level window the usual way, so that frames delete their
+// objects, then forgets what is left (Reset) and empties the message queue:
+// what runs next starts as in a fresh process.
+void DestroyAllAndReset();
 
 }  // namespace wm

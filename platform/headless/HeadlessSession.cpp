@@ -5,19 +5,14 @@
 
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
-#include "platform/Messages.h"
 #include "platform/Screen.h"
 #include "platform/SystemServices.h"
-#include "platform/Window.h"
 #include "platform/WindowManager.h"
 #include "platform/WindowRegistry.h"
 
 namespace {
 void ClearPlatform() {
-  // Windows go through their normal destruction so that frames delete their objects.
-  for (int guard = 0; guard < 1000 && !TopLevelWindows().empty(); ++guard) DestroyWindow(TopLevelWindows().front());
-  wm::Reset();
-  ResetMessageQueue();
+  wm::DestroyAllAndReset();
   ResetSystemServices();
   ClearRecordedMessageBoxes();
   SetMessageBoxHandler({});
