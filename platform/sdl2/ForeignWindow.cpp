@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "platform/sdl2/XErrorTrap.h"
+
 namespace {
 
 // Xlib's own handler ends the program on any error. A window destroyed while
@@ -22,8 +24,6 @@ int OnXError(Display* display, XErrorEvent* error) {
   return g_previous ? g_previous(display, error) : 0;
 }
 
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
 }  // namespace
 
 void ForeignWindow::WatchXErrors() {
@@ -38,11 +38,12 @@ std::unique_ptr<ForeignWindow> ForeignWindow::Open(std::uint64_t xid, std::strin
     return nullptr;
   }
   const Window window = xid ? static_cast<Window>(xid) : DefaultRootWindow(display);
-  const XErrorHandler kept = XSetErrorHandler(IgnoreXError);
   XWindowAttributes attributes{};
-  const Status found = XGetWindowAttributes(display, window, &attributes);
-  XSync(display, False);
-  XSetErrorHandler(kept);
+  Status found = 0;
+  {
+    XErrorTrap trap(display);
+    found = XGetWindowAttributes(display, window, &attributes);
+  }
   XCloseDisplay(display);
   if (!found || attributes.width <= 0 || attributes.height <= 0) {
     char hex[32];

@@ -3,6 +3,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include "platform/sdl2/XErrorTrap.h"
+
 namespace {
 
 // While grabbed, a look now and then catches what no event reports (the focus
@@ -11,27 +13,6 @@ constexpr std::uint64_t kCheckPeriodMs = 100;
 constexpr std::uint64_t kRetryMs = 20;
 
 Display* D(void* p) { return static_cast<Display*>(p); }
-
-// Another client may destroy or change a window between two requests; an
-// error then must not end the program (Xlib's default handler exits).
-class ErrorTrap {
- public:
-  explicit ErrorTrap(Display* d) : m_display(d) {
-    XSync(m_display, False);
-    m_previous = XSetErrorHandler(Ignore);
-  }
-  ErrorTrap(const ErrorTrap&) = delete;
-  ErrorTrap& operator=(const ErrorTrap&) = delete;
-  ~ErrorTrap() {
-    XSync(m_display, False);
-    XSetErrorHandler(m_previous);
-  }
-
- private:
-  static int Ignore(Display*, XErrorEvent*) { return 0; }
-  Display* m_display;
-  XErrorHandler m_previous;
-};
 
 // The child of the root that holds `window` (a window manager's frame, or the window itself).
 Window TopLevelOf(Display* d, Window window) {
@@ -73,7 +54,7 @@ void ProtectedWindowGuard::Hold(SDL_Window* window, SDL_Rect bounds) {
     Ungrab();
     {
       // The window may be gone already.
-      ErrorTrap trap(D(m_display));
+      XErrorTrap trap(D(m_display));
       XSelectInput(D(m_display), m_xwindow, static_cast<long>(m_sdlEventMask));
     }
     SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
@@ -91,7 +72,7 @@ void ProtectedWindowGuard::Hold(SDL_Window* window, SDL_Rect bounds) {
   m_xwindow = info.info.x11.window;
   Display* d = D(m_display);
   {
-    ErrorTrap trap(d);
+    XErrorTrap trap(d);
     XWindowAttributes a;
     if (XGetWindowAttributes(d, m_xwindow, &a)) {
       m_sdlEventMask = static_cast<unsigned long>(a.your_event_mask);
@@ -140,7 +121,7 @@ bool ProtectedWindowGuard::CheckIfDue(std::uint64_t now) {
 bool ProtectedWindowGuard::Restore() {
   Display* d = D(m_display);
   const Window w = m_xwindow;
-  ErrorTrap trap(d);
+  XErrorTrap trap(d);
   bool taken = false;
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, w, &a)) return false;
