@@ -14,25 +14,12 @@ bool PromptOpen() { return CWnd::FindWindow(nullptr, kPasswordPromptCaption) != 
 
 }  // namespace
 
-// A module ends only when its daemon says so; its input is the daemon's.
-void CMainFrame::OnKeyDown(UINT, UINT, UINT) {
-  if (!InModuleMode()) RequestEnd();
-}
-void CMainFrame::OnSysKeyDown(UINT, UINT, UINT) {
-  if (!InModuleMode()) RequestEnd();
-}
-void CMainFrame::OnLButtonDown(UINT, POINT) {
-  if (!InModuleMode()) RequestEnd();
-}
-void CMainFrame::OnLButtonUp(UINT, POINT) {
-  if (!InModuleMode()) RequestEnd();
-}
-void CMainFrame::OnMButtonDown(UINT, POINT) {
-  if (!InModuleMode()) RequestEnd();
-}
-void CMainFrame::OnRButtonDown(UINT, POINT) {
-  if (!InModuleMode()) RequestEnd();
-}
+void CMainFrame::OnKeyDown(UINT, UINT, UINT) { EndOnInput(); }
+void CMainFrame::OnSysKeyDown(UINT, UINT, UINT) { EndOnInput(); }
+void CMainFrame::OnLButtonDown(UINT, POINT) { EndOnInput(); }
+void CMainFrame::OnLButtonUp(UINT, POINT) { EndOnInput(); }
+void CMainFrame::OnMButtonDown(UINT, POINT) { EndOnInput(); }
+void CMainFrame::OnRButtonDown(UINT, POINT) { EndOnInput(); }
 
 void CMainFrame::OnMouseMove(UINT, POINT point) {
   if (InModuleMode()) return;
@@ -43,6 +30,11 @@ void CMainFrame::OnMouseMove(UINT, POINT point) {
   }
   if (point == m_ptLastMouse) return;
   RequestEnd();
+}
+
+// A module ends only when its daemon says so.
+void CMainFrame::EndOnInput() {
+  if (!InModuleMode()) RequestEnd();
 }
 
 void CMainFrame::RequestEnd() {

@@ -70,6 +70,8 @@ class CMainFrame : public CFrameWnd {
 
   // Ending: after the password when protected; the window is gone when these return.
   void RequestEnd();
+  // What a key or a button does: RequestEnd, except in a module, whose input is its daemon's.
+  void EndOnInput();
   void EndSaver();
 
   // Called at the end of every frame step (the renderer and tests watch the scene through it).
