@@ -50,14 +50,19 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" -j "$jobs"
 }
 
-# The page, zumbly.js and zumbly.wasm in build-web/web, and the browser tests against it
-# (puppeteer-core as pinned in tests/web/package-lock.json, Debian's chromium).
-web_test() {
+# The page, zumbly.js and zumbly.wasm in build-web/web (configured once, with the options given).
+build_web() {
   export NODE_PATH=/usr/share/nodejs
   if [[ ! -f build-web/CMakeCache.txt ]]; then
     emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
   fi
   cmake --build build-web -j "$jobs"
+}
+
+# The page and the browser tests against it (puppeteer-core as pinned in
+# tests/web/package-lock.json, Debian's chromium).
+web_test() {
+  build_web "$@"
   (cd tests/web && { [[ -d node_modules/puppeteer-core ]] || npm ci --no-audit --no-fund --loglevel=error; } &&
     node --test page.test.mjs)
 }
@@ -84,9 +89,7 @@ case "${1:-}" in
     ;;
   web)
     install_missing
-    export NODE_PATH=/usr/share/nodejs
-    [[ -f build-web/CMakeCache.txt ]] || emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build-web -j "$jobs"
+    build_web
     echo "Zumbly: http://127.0.0.1:${2:-8000}/ (and ?mode=c for its settings)" >&2
     exec python3 -m http.server "${2:-8000}" --bind 127.0.0.1 --directory build-web/web
     ;;

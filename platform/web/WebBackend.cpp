@@ -97,24 +97,20 @@ bool WebBackend::PollEvent(InputEvent& event) {
 
 void WebBackend::Present(PaletteScreen& screen) {
   if (!screen.HasDirty()) return;
-  if (screen.PaletteSerial() != m_paletteSerial || screen.PaletteChanged()) {
+  // A new palette, like a new screen, also leaves the whole screen dirty: only the table follows it here.
+  if (screen.PaletteSerial() != m_paletteSerial) {
     const auto& palette = screen.HardwarePalette();
     for (int i = 0; i < 256; ++i) {
       // ImageData wants R, G, B, A in memory order: a little-endian word 0xAABBGGRR.
       m_table[i] = 0xFF000000u | (std::uint32_t{palette[i].peBlue} << 16) | (std::uint32_t{palette[i].peGreen} << 8) |
                    palette[i].peRed;
     }
+    m_paletteSerial = screen.PaletteSerial();
   }
-  const bool all = screen.PaletteSerial() != m_paletteSerial;
-  m_paletteSerial = screen.PaletteSerial();
   screen.TakeDirty(m_dirty);
+  CoalesceRects(m_dirty);
   const int w = screen.Width();
   const int h = screen.Height();
-  if (all) {
-    m_dirty.assign(1, RECT{0, 0, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h)});
-  } else {
-    CoalesceRects(m_dirty);
-  }
   const auto* rgba = reinterpret_cast<const std::uint8_t*>(m_rgba.data());
   for (const RECT& r : m_dirty) {
     const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);

@@ -34,12 +34,8 @@ class WebBackend final : public Backend {
   bool ResizePending() const { return m_resizePending; }
   // The screen shown at the viewport's new size: the canvas and screen are made again, the picture black.
   void FollowViewport();
-  // The RGBA picture of the whole screen as last presented.
-  const std::vector<std::uint32_t>& Picture() const { return m_rgba; }
 
  private:
-  void Translate();
-
   double m_start;
   CanvasLayout m_layout;
   std::deque<InputEvent> m_pending;

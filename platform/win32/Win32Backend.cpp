@@ -1,6 +1,6 @@
 #include "platform/win32/Win32Backend.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/CoalesceRects.h"
@@ -90,16 +90,9 @@ class Win32Backend final : public Backend {
   bool SoundPlaying() override { return m_sound.Playing(); }
 
  private:
-  void Convert(const PaletteScreen& screen, RECT r) {
-    r.left = std::max<std::int16_t>(r.left, 0);
-    r.top = std::max<std::int16_t>(r.top, 0);
-    r.right = std::min<std::int16_t>(r.right, static_cast<std::int16_t>(screen.Width()));
-    r.bottom = std::min<std::int16_t>(r.bottom, static_cast<std::int16_t>(screen.Height()));
-    if (r.right <= r.left || r.bottom <= r.top) return;
-    const std::ptrdiff_t width = screen.Width();
-    m_converter.ConvertRows(screen.Row(r.top) + r.left, screen.Pitch(),
-                            reinterpret_cast<std::uint8_t*>(m_pixels.data() + r.top * width + r.left),
-                            width * 4, r.right - r.left, r.bottom - r.top);
+  void Convert(const PaletteScreen& screen, const RECT& r) {
+    ConvertArea(screen, r, m_converter, 0, 0, 1, reinterpret_cast<std::uint8_t*>(m_pixels.data()), screen.Width() * 4,
+                screen.Width(), screen.Height());
   }
 
   std::unique_ptr<win32::Win32Desktop> m_desktop;
