@@ -145,13 +145,16 @@ bool DesktopTest::WaitUntil(const std::function<bool()>& done, std::chrono::mill
   return true;
 }
 
-std::optional<RgbImage> DesktopTest::WaitForScene(ChildProcess& process) {
+std::optional<RgbImage> DesktopTest::WaitForShot(ChildProcess& process,
+                                                 const std::function<bool(const RgbImage&)>& ok) {
   std::optional<RgbImage> shot;
   WaitUntil([&] {
     if (!process.Running()) return true;
     shot = Screenshot();
-    return shot && SceneShown(*shot);
+    return shot && ok(*shot);
   });
-  if (!shot || !SceneShown(*shot)) return std::nullopt;
+  if (!shot || !ok(*shot)) return std::nullopt;
   return shot;
 }
+
+std::optional<RgbImage> DesktopTest::WaitForScene(ChildProcess& process) { return WaitForShot(process, SceneShown); }

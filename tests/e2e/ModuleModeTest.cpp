@@ -45,18 +45,6 @@ class ModuleMode : public DesktopTest {
 
   Rect WindowRect(int width, int height) const { return Rect{kLeft, kTop, kLeft + width, kTop + height}; }
 
-  // Waits for a screenshot in which `ok` holds; null when none does while the module runs.
-  std::optional<RgbImage> WaitForShot(ChildProcess& module, const std::function<bool(const RgbImage&)>& ok) {
-    std::optional<RgbImage> shot;
-    WaitUntil([&] {
-      if (!module.Running()) return true;
-      shot = Screenshot();
-      return shot && ok(*shot);
-    });
-    if (!shot || !ok(*shot)) return std::nullopt;
-    return shot;
-  }
-
   static constexpr int kLeft = 100, kTop = 80;
   std::unique_ptr<PlainXWindow> m_window;
 };
