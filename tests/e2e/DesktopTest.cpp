@@ -29,13 +29,6 @@ void SetVariable(std::vector<std::string>& env, const std::string& entry) {
   if (entry.find('=') != std::string::npos) env.push_back(entry);
 }
 
-// The night sky is mostly black; its stars, the characters and the banner
-// light a few per cent of the scene in many colours.
-bool SceneShown(const RgbImage& shot) {
-  constexpr Rect scene = DesktopTest::kScene;
-  return CountNonBlack(shot, scene) > scene.Area() / 50 && CountColours(shot, scene) > 20;
-}
-
 std::string Quoted(const std::string& text) {
   std::string q = "'";
   for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -157,4 +150,6 @@ std::optional<RgbImage> DesktopTest::WaitForShot(ChildProcess& process,
   return shot;
 }
 
-std::optional<RgbImage> DesktopTest::WaitForScene(ChildProcess& process) { return WaitForShot(process, SceneShown); }
+std::optional<RgbImage> DesktopTest::WaitForScene(ChildProcess& process) {
+  return WaitForShot(process, [](const RgbImage& shot) { return SceneShownIn(shot, kScene); });
+}

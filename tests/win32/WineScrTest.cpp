@@ -174,9 +174,6 @@ class WineScrTest : public ::testing::Test {
   }
   void Key(const std::string& key) const { X("xdotool key " + key); }
 
-  static bool SceneShown(const RgbImage& shot, const Rect& area) {
-    return CountNonBlack(shot, area) > area.Area() / 50 && CountColours(shot, area) > 20;
-  }
   // Polls the screen until `shown` holds while `process` runs.
   std::optional<RgbImage> WaitForScreen(ChildProcess& process, const std::function<bool(const RgbImage&)>& shown) {
     std::optional<RgbImage> shot;
@@ -211,7 +208,7 @@ constexpr std::uint32_t kDialogGrey = 0xC0C0C0;
 
 TEST_F(WineScrTest, FullScreenShowsTheSceneCentredOnBlackAndEndsOnAKey) {
   ChildProcess& saver = StartSaver("/s");
-  const auto shot = WaitForScreen(saver, [](const RgbImage& s) { return SceneShown(s, kScene); });
+  const auto shot = WaitForScreen(saver, [](const RgbImage& s) { return SceneShownIn(s, kScene); });
   ASSERT_TRUE(shot) << "no scene; stderr: " << saver.Stderr();
   const Rect whole{0, 0, kScreenWidth, kScreenHeight};
   EXPECT_EQ(CountNonBlack(*shot, whole) - CountNonBlack(*shot, kScene), 0) << "something outside the scene is lit";
@@ -225,7 +222,7 @@ TEST_F(WineScrTest, FullScreenShowsTheSceneCentredOnBlackAndEndsOnAKey) {
 
 TEST_F(WineScrTest, AMouseMoveOfOnePixelEndsTheSaver) {
   ChildProcess& saver = StartSaver("/s");
-  ASSERT_TRUE(WaitForScreen(saver, [](const RgbImage& s) { return SceneShown(s, kScene); })) << saver.Stderr();
+  ASSERT_TRUE(WaitForScreen(saver, [](const RgbImage& s) { return SceneShownIn(s, kScene); })) << saver.Stderr();
   // Left alone, it keeps running: what ends it below is the move.
   std::this_thread::sleep_for(1500ms);
   ASSERT_TRUE(saver.Running());
@@ -237,7 +234,7 @@ TEST_F(WineScrTest, WithProtectionAKeyOpensThePasswordPromptOverTheRunningScene)
   // Protection with no password: the prompt comes, and an empty entry is accepted.
   WriteSettings("[Animate]\r\nProtect=1\r\n");
   ChildProcess& saver = StartSaver("/s");
-  ASSERT_TRUE(WaitForScreen(saver, [](const RgbImage& s) { return SceneShown(s, kScene); })) << saver.Stderr();
+  ASSERT_TRUE(WaitForScreen(saver, [](const RgbImage& s) { return SceneShownIn(s, kScene); })) << saver.Stderr();
   int greyBefore = 0;
   BoundsOfColour(*Screenshot(), kScene, kDialogGrey, &greyBefore);
 
@@ -253,7 +250,7 @@ TEST_F(WineScrTest, WithProtectionAKeyOpensThePasswordPromptOverTheRunningScene)
   // The prompt sits inside the scene, and the scene goes on around it.
   EXPECT_GT(prompt.left, kScene.left);
   EXPECT_LT(prompt.right, kScene.right);
-  EXPECT_TRUE(SceneShown(*shot, Rect{kScene.left, kScene.top, prompt.left, kScene.bottom}));
+  EXPECT_TRUE(SceneShownIn(*shot, Rect{kScene.left, kScene.top, prompt.left, kScene.bottom}));
   EXPECT_TRUE(saver.Running());
 
   Key("Return");
@@ -308,7 +305,7 @@ TEST_F(WineScrTest, ChangePasswordModeOpensItsDialog) {
 
 TEST_F(WineScrTest, PreviewDrawsInsideTheHostOnlyAndEndsWithIt) {
   ChildProcess& host = Start({ZUMBLY_PREVIEW_HOST, std::string("Z:") + ZUMBLY_SCR, "6"});
-  const auto shot = WaitForScreen(host, [](const RgbImage& s) { return SceneShown(s, kPreviewHost); });
+  const auto shot = WaitForScreen(host, [](const RgbImage& s) { return SceneShownIn(s, kPreviewHost); });
   ASSERT_TRUE(shot) << "no scene in the host; stderr: " << host.Stderr();
   const Rect whole{0, 0, kScreenWidth, kScreenHeight};
   EXPECT_EQ(CountNonBlack(*shot, whole) - CountNonBlack(*shot, kPreviewHost), 0) << "drawn outside the host";
