@@ -45,9 +45,20 @@ class DesktopBackendTest : public ::testing::Test {
  protected:
   // Starts a server of the given size and the backend on it; skips when there is no Xvfb.
   void Open(const std::string& geometry) {
+    StartServer(geometry);
+    if (IsSkipped()) return;
+    OpenBackend();
+  }
+
+  // Starts a server of the given size; skips when there is no Xvfb.
+  void StartServer(const std::string& geometry) {
     std::string why;
     m_server = XvfbServer::Start(geometry, why);
     if (!m_server) GTEST_SKIP() << "no X server for the test: " << why;
+  }
+
+  // The backend on the server started last.
+  void OpenBackend() {
     setenv("DISPLAY", m_server->Display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     std::string error;
@@ -550,18 +561,13 @@ TEST_F(DesktopBackendTest, RunWindowAsksForFullScreenOnlyFromAWindowManagerThatT
     SCOPED_TRACE(static_cast<int>(c.manager));
     m_backend.reset();
     m_server.reset();
-    std::string why;
-    m_server = XvfbServer::Start("1280x1024x24", why);
-    if (!m_server) GTEST_SKIP() << "no X server for the test: " << why;
+    StartServer("1280x1024x24");
+    if (IsSkipped()) return;
     OtherXClient wm(m_server->Display());
     ASSERT_TRUE(wm.Connected());
     if (c.manager != Manager::None) wm.AnnounceWindowManager(/*thenLeave=*/c.manager == Manager::Gone);
     wm.WatchRequests();
-    setenv("DISPLAY", m_server->Display().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    std::string error;
-    m_backend = CreateDesktopBackend(error);
-    ASSERT_TRUE(m_backend) << error;
+    ASSERT_NO_FATAL_FAILURE(OpenBackend());
     ShowSaverWindow();
     WaitForWindow("1280x1024");
     const OtherXClient::WindowId window = WindowNamed(kTitle);
