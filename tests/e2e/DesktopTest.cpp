@@ -29,12 +29,6 @@ void SetVariable(std::vector<std::string>& env, const std::string& entry) {
   if (entry.find('=') != std::string::npos) env.push_back(entry);
 }
 
-std::string Quoted(const std::string& text) {
-  std::string q = "'";
-  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 }  // namespace
 
 ProgramSandbox::ProgramSandbox() {
@@ -122,7 +116,7 @@ std::optional<RgbImage> DesktopTest::Screenshot() const {
 }
 
 std::vector<std::string> DesktopTest::WindowsTitled(const std::string& title) const {
-  std::istringstream ids(X("xdotool search --onlyvisible --name " + Quoted("^" + title + "$")));
+  std::istringstream ids(X("xdotool search --onlyvisible --name " + ShellQuoted("^" + title + "$")));
   std::vector<std::string> found;
   for (std::string id; std::getline(ids, id);)
     if (!id.empty()) found.push_back(id);
