@@ -1,16 +1,17 @@
 // The command line in XScreenSaver's way: where a module draws, the options
 // for one run, what is left for the Windows-style switches, and the refusals.
-#include <sys/wait.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include <gtest/gtest.h>
 
 #include "app/XScreenSaverOptions.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -131,17 +132,10 @@ Output RunZumbly(const std::string& args) {
   const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(ZUMBLY_PROGRAM) + " " + args + " 2>" +
                           errName;
   Output o;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) o.out.append(buf, n);
-    const int status = ::pclose(p);
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  if (FILE* e = std::fopen(errName, "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, e)) > 0;) o.err.append(buf, n);
-    std::fclose(e);
-  }
+  o.out = RunCommand(cmd, &o.status);
+  std::ifstream err(errName, std::ios::binary);
+  o.err.assign(std::istreambuf_iterator<char>(err), {});
+  err.close();
   std::remove(errName);
   return o;
 }

@@ -14,26 +14,28 @@ const std::string kCaption = "Configure Screen Saver";
 
 class Configure : public DesktopTest {
  protected:
-  // Starts the dialog and waits for its window; its id, or empty when it never shows.
-  std::string OpenDialog() {
+  // Starts the dialog and waits for its window, whose id it keeps; the test fails when it never shows.
+  void OpenDialog() {
     m_dialog = StartZumbly("/c");
-    if (!m_dialog) return {};
     std::vector<std::string> windows;
-    WaitUntil([&] {
-      windows = WindowsTitled(kCaption);
-      return !windows.empty() || !m_dialog->Running();
-    });
-    return windows.size() == 1 ? windows[0] : std::string();
+    if (m_dialog) {
+      WaitUntil([&] {
+        windows = WindowsTitled(kCaption);
+        return !windows.empty() || !m_dialog->Running();
+      });
+    }
+    ASSERT_EQ(windows.size(), 1u) << "no window titled \"" << kCaption << "\"; errors: "
+                                  << (m_dialog ? m_dialog->Stderr() : "");
+    m_window = windows[0];
   }
 
   std::unique_ptr<ChildProcess> m_dialog;
+  std::string m_window;
 };
 
 TEST_F(Configure, EnterSavesTheSixSettingsInOrder) {
-  const std::string window = OpenDialog();
-  ASSERT_FALSE(window.empty()) << "no window titled \"" << kCaption << "\"; errors: "
-                               << (m_dialog ? m_dialog->Stderr() : "");
-  X("xdotool windowfocus --sync " + window);
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  X("xdotool windowfocus --sync " + m_window);
   X("xdotool key Return");
   const auto status = m_dialog->WaitForExit(kEventDeadline);
   ASSERT_TRUE(status) << "the dialog did not end on Enter";
@@ -47,10 +49,8 @@ TEST_F(Configure, EnterSavesTheSixSettingsInOrder) {
 // Alt+P from the star count ticks "&Password Protected" and types nothing
 // into the field: Enter then saves 70 stars with protection on.
 TEST_F(Configure, AltLetterTicksItsBoxWithoutTypingIntoTheFocusedField) {
-  const std::string window = OpenDialog();
-  ASSERT_FALSE(window.empty()) << "no window titled \"" << kCaption << "\"; errors: "
-                               << (m_dialog ? m_dialog->Stderr() : "");
-  X("xdotool windowfocus --sync " + window);
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  X("xdotool windowfocus --sync " + m_window);
   X("xdotool key Tab alt+p Return");
   const auto status = m_dialog->WaitForExit(kEventDeadline);
   ASSERT_TRUE(status) << "the dialog did not end on Enter: " << WindowsTitled("Screen Saver").size()
@@ -65,10 +65,8 @@ TEST_F(Configure, AltLetterTicksItsBoxWithoutTypingIntoTheFocusedField) {
 TEST_F(Configure, EscapeWritesNothing) {
   const std::string before = "[Animate]\nNumStars=45\nType=1013\n";
   m_sandbox.WriteSettings(before);
-  const std::string window = OpenDialog();
-  ASSERT_FALSE(window.empty()) << "no window titled \"" << kCaption << "\"; errors: "
-                               << (m_dialog ? m_dialog->Stderr() : "");
-  X("xdotool windowfocus --sync " + window);
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  X("xdotool windowfocus --sync " + m_window);
   X("xdotool key Escape");
   const auto status = m_dialog->WaitForExit(kEventDeadline);
   ASSERT_TRUE(status) << "the dialog did not end on Escape";
@@ -79,10 +77,8 @@ TEST_F(Configure, EscapeWritesNothing) {
 TEST_F(Configure, AFailedSaveIsShownUntilDismissedAndEndsWithAnErrorStatus) {
   // A folder where the settings file should be: nothing can be written.
   std::filesystem::create_directories(m_sandbox.SettingsFile());
-  const std::string window = OpenDialog();
-  ASSERT_FALSE(window.empty()) << "no window titled \"" << kCaption << "\"; errors: "
-                               << (m_dialog ? m_dialog->Stderr() : "");
-  X("xdotool windowfocus --sync " + window);
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  X("xdotool windowfocus --sync " + m_window);
   X("xdotool key Return");
   std::vector<std::string> message;
   WaitUntil([&] {
@@ -105,12 +101,10 @@ TEST_F(Configure, AFailedSaveIsShownUntilDismissedAndEndsWithAnErrorStatus) {
 TEST_F(Configure, AWindowManagersCloseCancels) {
   const std::string before = "[Animate]\nNumStars=45\n";
   m_sandbox.WriteSettings(before);
-  const std::string window = OpenDialog();
-  ASSERT_FALSE(window.empty()) << "no window titled \"" << kCaption << "\"; errors: "
-                               << (m_dialog ? m_dialog->Stderr() : "");
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
   OtherXClient wm(m_server->Display());
   ASSERT_TRUE(wm.Connected());
-  wm.RequestClose(std::stoul(window));
+  wm.RequestClose(std::stoul(m_window));
   const auto status = m_dialog->WaitForExit(kEventDeadline);
   ASSERT_TRUE(status) << "the dialog did not end on the close";
   EXPECT_EQ(*status, 0) << m_dialog->Stderr();
@@ -118,9 +112,7 @@ TEST_F(Configure, AWindowManagersCloseCancels) {
 }
 
 TEST_F(Configure, ASecondInstanceEndsAtOnceWhileTheDialogIsOpen) {
-  const std::string window = OpenDialog();
-  ASSERT_FALSE(window.empty()) << "no window titled \"" << kCaption << "\"; errors: "
-                               << (m_dialog ? m_dialog->Stderr() : "");
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
   auto second = StartZumbly("/c");
   ASSERT_TRUE(second);
   const auto status = second->WaitForExit(kEventDeadline);

@@ -29,19 +29,6 @@ void SetVariable(std::vector<std::string>& env, const std::string& entry) {
   if (entry.find('=') != std::string::npos) env.push_back(entry);
 }
 
-// The night sky is mostly black; its stars, the characters and the banner
-// light a few per cent of the scene in many colours.
-bool SceneShown(const RgbImage& shot) {
-  constexpr Rect scene = DesktopTest::kScene;
-  return CountNonBlack(shot, scene) > scene.Area() / 50 && CountColours(shot, scene) > 20;
-}
-
-std::string Quoted(const std::string& text) {
-  std::string q = "'";
-  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 }  // namespace
 
 ProgramSandbox::ProgramSandbox() {
@@ -129,7 +116,7 @@ std::optional<RgbImage> DesktopTest::Screenshot() const {
 }
 
 std::vector<std::string> DesktopTest::WindowsTitled(const std::string& title) const {
-  std::istringstream ids(X("xdotool search --onlyvisible --name " + Quoted("^" + title + "$")));
+  std::istringstream ids(X("xdotool search --onlyvisible --name " + ShellQuoted("^" + title + "$")));
   std::vector<std::string> found;
   for (std::string id; std::getline(ids, id);)
     if (!id.empty()) found.push_back(id);
@@ -145,13 +132,18 @@ bool DesktopTest::WaitUntil(const std::function<bool()>& done, std::chrono::mill
   return true;
 }
 
-std::optional<RgbImage> DesktopTest::WaitForScene(ChildProcess& process) {
+std::optional<RgbImage> DesktopTest::WaitForShot(ChildProcess& process,
+                                                 const std::function<bool(const RgbImage&)>& ok) {
   std::optional<RgbImage> shot;
   WaitUntil([&] {
     if (!process.Running()) return true;
     shot = Screenshot();
-    return shot && SceneShown(*shot);
+    return shot && ok(*shot);
   });
-  if (!shot || !SceneShown(*shot)) return std::nullopt;
+  if (!shot || !ok(*shot)) return std::nullopt;
   return shot;
+}
+
+std::optional<RgbImage> DesktopTest::WaitForScene(ChildProcess& process) {
+  return WaitForShot(process, [](const RgbImage& shot) { return SceneShownIn(shot, kScene); });
 }

@@ -69,6 +69,8 @@ class DesktopTest : public ::testing::Test {
   std::vector<std::string> WindowsTitled(const std::string& title) const;
   // Polls `done` until it holds or `deadline` passes.
   static bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = kEventDeadline);
+  // Waits for a screenshot in which `ok` holds; null when none does while `process` runs.
+  std::optional<RgbImage> WaitForShot(ChildProcess& process, const std::function<bool(const RgbImage&)>& ok);
   // Waits for the scene to be on the screen while `process` runs.
   std::optional<RgbImage> WaitForScene(ChildProcess& process);
 

@@ -17,11 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The night sky is mostly black; its stars and glimmets light a few per cent of a scene in many colours.
-bool SceneIn(const RgbImage& shot, const Rect& area) {
-  return CountNonBlack(shot, area) > area.Area() / 50 && CountColours(shot, area) > 20;
-}
-
 std::string Describe(const PlainXWindow::Look& l) {
   std::string text = "{" + std::to_string(l.x) + "," + std::to_string(l.y) + " " + std::to_string(l.width) + "x" +
                      std::to_string(l.height) + " map " + std::to_string(l.mapState) + " masks " +
@@ -45,18 +40,6 @@ class ModuleMode : public DesktopTest {
 
   Rect WindowRect(int width, int height) const { return Rect{kLeft, kTop, kLeft + width, kTop + height}; }
 
-  // Waits for a screenshot in which `ok` holds; null when none does while the module runs.
-  std::optional<RgbImage> WaitForShot(ChildProcess& module, const std::function<bool(const RgbImage&)>& ok) {
-    std::optional<RgbImage> shot;
-    WaitUntil([&] {
-      if (!module.Running()) return true;
-      shot = Screenshot();
-      return shot && ok(*shot);
-    });
-    if (!shot || !ok(*shot)) return std::nullopt;
-    return shot;
-  }
-
   static constexpr int kLeft = 100, kTop = 80;
   std::unique_ptr<PlainXWindow> m_window;
 };
@@ -68,7 +51,7 @@ TEST_F(ModuleMode, DrawsInTheWindowFollowsItsSizeAndInputEndsNothing) {
   ASSERT_TRUE(module);
 
   const Rect big = WindowRect(800, 600);
-  auto shot = WaitForShot(*module, [&](const RgbImage& s) { return SceneIn(s, big); });
+  auto shot = WaitForShot(*module, [&](const RgbImage& s) { return SceneShownIn(s, big); });
   ASSERT_TRUE(shot) << "no scene in the window; " << (module->Running() ? "still runs" : "ended") << ": "
                     << module->Stderr();
   // An 800 x 600 window gets an 800 x 600 scene one pixel up and left of it: only its last column
@@ -84,7 +67,8 @@ TEST_F(ModuleMode, DrawsInTheWindowFollowsItsSizeAndInputEndsNothing) {
   m_window->Resize(320, 240);
   const Rect small = WindowRect(320, 240);
   const Rect vacated{small.right, big.top, big.right, big.bottom};
-  shot = WaitForShot(*module, [&](const RgbImage& s) { return SceneIn(s, small) && CountNonBlack(s, vacated) == 0; });
+  shot = WaitForShot(*module,
+                     [&](const RgbImage& s) { return SceneShownIn(s, small) && CountNonBlack(s, vacated) == 0; });
   ASSERT_TRUE(shot) << "no scene in the resized window: " << module->Stderr();
   EXPECT_EQ(CountNonBlack(*shot, Rect{small.left, small.bottom, big.right, big.bottom}), 0);
   BoundsOfColour(*shot, small, kBackground, &background);
@@ -118,7 +102,7 @@ TEST_F(ModuleMode, DrawsInTheWindowFollowsItsSizeAndInputEndsNothing) {
 TEST_F(ModuleMode, TheWindowDestroyedEndsItWithStatusZero) {
   auto module = StartZumbly(std::vector<std::string>{"--root", "--no-sound"}, {"XSCREENSAVER_WINDOW=" + m_window->HexId()});
   ASSERT_TRUE(module);
-  ASSERT_TRUE(WaitForShot(*module, [&](const RgbImage& s) { return SceneIn(s, WindowRect(800, 600)); }))
+  ASSERT_TRUE(WaitForShot(*module, [&](const RgbImage& s) { return SceneShownIn(s, WindowRect(800, 600)); }))
       << module->Stderr();
   m_window->Destroy();
   const auto status = module->WaitForExit(kEventDeadline);
@@ -138,7 +122,7 @@ TEST_F(ModuleMode, APartUncoveredIsDrawnAgain) {
                                "--glimmets", "8"},
       {});
   ASSERT_TRUE(module);
-  ASSERT_TRUE(WaitForShot(*module, [&](const RgbImage& s) { return SceneIn(s, WindowRect(800, 600)); }))
+  ASSERT_TRUE(WaitForShot(*module, [&](const RgbImage& s) { return SceneShownIn(s, WindowRect(800, 600)); }))
       << module->Stderr();
   const Rect covered{kLeft + 100, kTop + 100, kLeft + 500, kTop + 400};
   {
@@ -149,7 +133,7 @@ TEST_F(ModuleMode, APartUncoveredIsDrawnAgain) {
   const auto shot = WaitForShot(*module, [&](const RgbImage& s) {
     int background = 0;
     BoundsOfColour(s, covered, kBackground, &background);
-    return background == 0 && SceneIn(s, covered);
+    return background == 0 && SceneShownIn(s, covered);
   });
   EXPECT_TRUE(shot) << "the uncovered part keeps the window's background";
 }
@@ -157,7 +141,7 @@ TEST_F(ModuleMode, APartUncoveredIsDrawnAgain) {
 TEST_F(ModuleMode, SigintEndsItWithStatusZero) {
   auto module = StartZumbly(std::vector<std::string>{"-window-id", std::to_string(m_window->Id())}, {});
   ASSERT_TRUE(module);
-  ASSERT_TRUE(WaitForShot(*module, [&](const RgbImage& s) { return SceneIn(s, WindowRect(800, 600)); }))
+  ASSERT_TRUE(WaitForShot(*module, [&](const RgbImage& s) { return SceneShownIn(s, WindowRect(800, 600)); }))
       << module->Stderr();
   ASSERT_EQ(::kill(module->Pid(), SIGINT), 0);
   const auto status = module->WaitForExit(kEventDeadline);

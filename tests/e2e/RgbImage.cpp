@@ -90,3 +90,7 @@ Rect BoundsOfColour(const RgbImage& image, const Rect& area, std::uint32_t rgb, 
   if (count) *count = n;
   return n ? box : Rect{0, 0, 0, 0};
 }
+
+bool SceneShownIn(const RgbImage& image, const Rect& area) {
+  return CountNonBlack(image, area) > area.Area() / 50 && CountColours(image, area) > 20;
+}

@@ -36,3 +36,6 @@ int CountDifferent(const RgbImage& a, const RgbImage& b, const Rect& area, const
 int CountBreaksOfPeriod(const RgbImage& image, const Rect& area, int dx);
 // Bounding box of the pixels of colour `rgb` in `area`, and how many there are.
 Rect BoundsOfColour(const RgbImage& image, const Rect& area, std::uint32_t rgb, int* count);
+// Whether `area` shows the saver's night sky: mostly black, with stars, glimmets
+// and the banner lighting a few per cent of it in many colours.
+bool SceneShownIn(const RgbImage& image, const Rect& area);

@@ -36,21 +36,34 @@ class SaverRun : public DesktopTest {
     return shot && CountDifferent(before, *shot, kScene, except) > 0 ? shot : std::nullopt;
   }
 
-  // Waits for the password prompt: a light grey dialog in the middle of the
-  // screen. Its bounds, or nothing when it never shows.
-  std::optional<Rect> WaitForPrompt() {
+  // The password prompt is a light grey dialog; the scene holds hardly any of
+  // that grey, the prompt some 30,000 pixels of it. How many pixels of the
+  // scene have it, and optionally their bounds.
+  static int DialogGreyPixels(const RgbImage& shot, Rect* bounds = nullptr) {
     constexpr std::uint32_t kDialogGrey = 0xC0C0C0;
-    int greyBefore = 0;
-    BoundsOfColour(*m_first, kScene, kDialogGrey, &greyBefore);
-    Rect prompt{0, 0, 0, 0};
-    const bool shown = WaitUntil([&] {
+    int grey = 0;
+    const Rect where = BoundsOfColour(shot, kScene, kDialogGrey, &grey);
+    if (bounds) *bounds = where;
+    return grey;
+  }
+
+  struct Prompt {
+    Rect bounds;
+    RgbImage shot;
+  };
+  // Waits for the password prompt over the scene: its bounds and the picture
+  // it was seen in, or nothing when it never shows.
+  std::optional<Prompt> WaitForPrompt() {
+    const int greyBefore = DialogGreyPixels(*m_first);
+    std::optional<Prompt> prompt;
+    WaitUntil([&] {
       const auto shot = Screenshot();
       if (!shot) return false;
-      int grey = 0;
-      prompt = BoundsOfColour(*shot, kScene, kDialogGrey, &grey);
-      return grey > greyBefore + 5000;
+      Rect bounds{0, 0, 0, 0};
+      if (DialogGreyPixels(*shot, &bounds) <= greyBefore + 5000) return false;
+      prompt = Prompt{bounds, *shot};
+      return true;
     });
-    if (!shown) return std::nullopt;
     return prompt;
   }
 
@@ -121,27 +134,17 @@ TEST_F(SaverRun, TheFirstMoveReportEndsNothingAMoveToANewPositionEndsIt) {
 TEST_F(SaverRun, WithProtectionAKeyOpensThePromptOverTheSceneThatKeepsMoving) {
   m_sandbox.WriteSettings("[Animate]\nProtect=1\n");
   ASSERT_NO_FATAL_FAILURE(StartSaver());
-  constexpr std::uint32_t kDialogGrey = 0xC0C0C0;
-  int greyBefore = 0;
-  BoundsOfColour(*m_first, kScene, kDialogGrey, &greyBefore);
 
   X("xdotool key space");
-  // The prompt: a light grey dialog in the middle of the screen.
-  std::optional<RgbImage> withPrompt;
-  Rect prompt{0, 0, 0, 0};
-  ASSERT_TRUE(WaitUntil([&] {
-    withPrompt = Screenshot();
-    if (!withPrompt) return false;
-    int grey = 0;
-    prompt = BoundsOfColour(*withPrompt, kScene, kDialogGrey, &grey);
-    return grey > greyBefore + 5000;
-  })) << "no prompt over the scene";
-  EXPECT_TRUE(prompt.Contains(kScreenWidth / 2, kScreenHeight / 2)) << "the prompt is not centred";
+  const auto prompt = WaitForPrompt();
+  ASSERT_TRUE(prompt) << "no prompt over the scene";
+  const Rect& at = prompt->bounds;
+  EXPECT_TRUE(at.Contains(kScreenWidth / 2, kScreenHeight / 2)) << "the prompt is not centred";
   EXPECT_TRUE(m_saver->Running());
 
   // Behind the prompt the scene goes on.
-  const Rect besidePrompt{prompt.left - 4, prompt.top - 4, prompt.right + 4, prompt.bottom + 4};
-  EXPECT_TRUE(NextFrame(*withPrompt, besidePrompt)) << "the scene stopped behind the prompt";
+  const Rect besidePrompt{at.left - 4, at.top - 4, at.right + 4, at.bottom + 4};
+  EXPECT_TRUE(NextFrame(prompt->shot, besidePrompt)) << "the scene stopped behind the prompt";
   EXPECT_TRUE(m_saver->Running()) << "the saver ended without its password";
 }
 
@@ -193,18 +196,11 @@ TEST_F(SaverRun, WithProtectionUnderAWindowManagerOnlyInputOpensThePrompt) {
 
   m_sandbox.WriteSettings("[Animate]\nProtect=1\n");
   ASSERT_NO_FATAL_FAILURE(StartSaver());
-  // The scene holds hardly any dialog grey; the prompt is some 30,000 pixels of it.
-  constexpr std::uint32_t kDialogGrey = 0xC0C0C0;
-  const auto greyNow = [&](const RgbImage& shot) {
-    int grey = 0;
-    BoundsOfColour(shot, kScene, kDialogGrey, &grey);
-    return grey;
-  };
-  EXPECT_LT(greyNow(*m_first), 5000) << "the prompt was there with the first scene";
+  EXPECT_LT(DialogGreyPixels(*m_first), 5000) << "the prompt was there with the first scene";
   const bool opened = WaitUntil(
       [&] {
         const auto shot = Screenshot();
-        return shot && greyNow(*shot) > 5000;
+        return shot && DialogGreyPixels(*shot) > 5000;
       },
       2s);
   EXPECT_FALSE(opened) << "the prompt opened with no input";

@@ -2,14 +2,12 @@
 // one, whole, never a mix or a truncated file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,9 +103,7 @@ TEST_F(ProfileCrashTest, KilledWritersTemporariesGoWithTheNextWrite) {
 
   ASSERT_EQ(WritePrivateProfileString("Animate", "Sound", "1", "Quorp.ini"), TRUE);
   EXPECT_EQ(temporaries().size(), left.size()) << "a temporary younger than a minute may be a write under way";
-  const timespec old{static_cast<time_t>(std::time(nullptr) - 120), 0};
-  const timespec times[2] = {old, old};
-  for (const auto& path : left) ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  for (const auto& path : left) ASSERT_NO_FATAL_FAILURE(Age(path, std::chrono::seconds(120)));
   ASSERT_EQ(WritePrivateProfileString("Animate", "Sound", "0", "Quorp.ini"), TRUE);
   EXPECT_TRUE(temporaries().empty());
 }

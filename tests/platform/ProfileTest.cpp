@@ -232,9 +232,7 @@ TEST_F(ProfileFileTest, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(fs::status(Ini()).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   // Beside the file only the writers' lock file stays.
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(m_dir)) names.insert(entry.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"Quorp.ini", ".Quorp.ini.lock"}));
+  EXPECT_EQ(Names(), (std::set<std::string>{"Quorp.ini", ".Quorp.ini.lock"}));
   EXPECT_EQ(fs::status(ProfileLockPath(Ini())).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 }

@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "platform/Profile.h"
 
@@ -39,6 +45,18 @@ class ProfileDirTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Sets the file's last change `age` back from now.
+  static void Age(const std::filesystem::path& path, std::chrono::seconds age) {
+    const timespec then{static_cast<time_t>(std::time(nullptr) - age.count()), 0};
+    const timespec times[2] = {then, then};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+  }
+  // The names of what the Windows directory holds.
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) names.insert(entry.path().filename().string());
+    return names;
   }
 
   std::filesystem::path m_root;

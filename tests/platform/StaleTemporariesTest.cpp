@@ -8,8 +8,6 @@
 #include <set>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Profile.h"
@@ -30,16 +28,6 @@ class StaleTemporariesTest : public ProfileDirTest {
   void Leave(const std::string& name, std::chrono::seconds age) const {
     WriteRaw(m_dir / name, "left behind");
     Age(m_dir / name, age);
-  }
-  static void Age(const fs::path& path, std::chrono::seconds age) {
-    const timespec then{static_cast<time_t>(std::time(nullptr) - age.count()), 0};
-    const timespec times[2] = {then, then};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
-  }
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(m_dir)) names.insert(entry.path().filename().string());
-    return names;
   }
 };
 

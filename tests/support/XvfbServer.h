@@ -26,3 +26,5 @@ class XvfbServer {
 
 // Runs a shell command; its standard output, and its exit status in `status`.
 std::string RunCommand(const std::string& command, int* status = nullptr);
+// `text` as one word of such a command, whatever it holds.
+std::string ShellQuoted(const std::string& text);

@@ -36,12 +36,6 @@ constexpr Rect kPreviewHost{100, 100, 420, 340};
 // Generous: a loaded machine starts Wine programs slowly.
 constexpr auto kDeadline = 30s;
 
-std::string Quoted(const std::string& text) {
-  std::string q = "'";
-  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = kDeadline) {
   const auto until = std::chrono::steady_clock::now() + deadline;
   while (!done()) {
@@ -101,7 +95,7 @@ class WineSession : public ::testing::Environment {
   // The variables of a Wine program of the suite, for a shell command.
   std::string Env() const {
     std::string env = "env";
-    for (const std::string& v : Variables()) env += " " + Quoted(v);
+    for (const std::string& v : Variables()) env += " " + ShellQuoted(v);
     return env;
   }
   std::vector<std::string> Variables() const {
@@ -170,13 +164,10 @@ class WineScrTest : public ::testing::Test {
   }
   std::optional<RgbImage> Screenshot() const { return ParsePpm(X("import -window root -depth 8 ppm:-")); }
   bool WindowTitled(const std::string& title) const {
-    return !X("xdotool search --onlyvisible --name " + Quoted("^" + title + "$")).empty();
+    return !X("xdotool search --onlyvisible --name " + ShellQuoted("^" + title + "$")).empty();
   }
   void Key(const std::string& key) const { X("xdotool key " + key); }
 
-  static bool SceneShown(const RgbImage& shot, const Rect& area) {
-    return CountNonBlack(shot, area) > area.Area() / 50 && CountColours(shot, area) > 20;
-  }
   // Polls the screen until `shown` holds while `process` runs.
   std::optional<RgbImage> WaitForScreen(ChildProcess& process, const std::function<bool(const RgbImage&)>& shown) {
     std::optional<RgbImage> shot;
@@ -211,7 +202,7 @@ constexpr std::uint32_t kDialogGrey = 0xC0C0C0;
 
 TEST_F(WineScrTest, FullScreenShowsTheSceneCentredOnBlackAndEndsOnAKey) {
   ChildProcess& saver = StartSaver("/s");
-  const auto shot = WaitForScreen(saver, [](const RgbImage& s) { return SceneShown(s, kScene); });
+  const auto shot = WaitForScreen(saver, [](const RgbImage& s) { return SceneShownIn(s, kScene); });
   ASSERT_TRUE(shot) << "no scene; stderr: " << saver.Stderr();
   const Rect whole{0, 0, kScreenWidth, kScreenHeight};
   EXPECT_EQ(CountNonBlack(*shot, whole) - CountNonBlack(*shot, kScene), 0) << "something outside the scene is lit";
@@ -225,7 +216,7 @@ TEST_F(WineScrTest, FullScreenShowsTheSceneCentredOnBlackAndEndsOnAKey) {
 
 TEST_F(WineScrTest, AMouseMoveOfOnePixelEndsTheSaver) {
   ChildProcess& saver = StartSaver("/s");
-  ASSERT_TRUE(WaitForScreen(saver, [](const RgbImage& s) { return SceneShown(s, kScene); })) << saver.Stderr();
+  ASSERT_TRUE(WaitForScreen(saver, [](const RgbImage& s) { return SceneShownIn(s, kScene); })) << saver.Stderr();
   // Left alone, it keeps running: what ends it below is the move.
   std::this_thread::sleep_for(1500ms);
   ASSERT_TRUE(saver.Running());
@@ -237,7 +228,7 @@ TEST_F(WineScrTest, WithProtectionAKeyOpensThePasswordPromptOverTheRunningScene)
   // Protection with no password: the prompt comes, and an empty entry is accepted.
   WriteSettings("[Animate]\r\nProtect=1\r\n");
   ChildProcess& saver = StartSaver("/s");
-  ASSERT_TRUE(WaitForScreen(saver, [](const RgbImage& s) { return SceneShown(s, kScene); })) << saver.Stderr();
+  ASSERT_TRUE(WaitForScreen(saver, [](const RgbImage& s) { return SceneShownIn(s, kScene); })) << saver.Stderr();
   int greyBefore = 0;
   BoundsOfColour(*Screenshot(), kScene, kDialogGrey, &greyBefore);
 
@@ -253,7 +244,7 @@ TEST_F(WineScrTest, WithProtectionAKeyOpensThePasswordPromptOverTheRunningScene)
   // The prompt sits inside the scene, and the scene goes on around it.
   EXPECT_GT(prompt.left, kScene.left);
   EXPECT_LT(prompt.right, kScene.right);
-  EXPECT_TRUE(SceneShown(*shot, Rect{kScene.left, kScene.top, prompt.left, kScene.bottom}));
+  EXPECT_TRUE(SceneShownIn(*shot, Rect{kScene.left, kScene.top, prompt.left, kScene.bottom}));
   EXPECT_TRUE(saver.Running());
 
   Key("Return");
@@ -308,7 +299,7 @@ TEST_F(WineScrTest, ChangePasswordModeOpensItsDialog) {
 
 TEST_F(WineScrTest, PreviewDrawsInsideTheHostOnlyAndEndsWithIt) {
   ChildProcess& host = Start({ZUMBLY_PREVIEW_HOST, std::string("Z:") + ZUMBLY_SCR, "6"});
-  const auto shot = WaitForScreen(host, [](const RgbImage& s) { return SceneShown(s, kPreviewHost); });
+  const auto shot = WaitForScreen(host, [](const RgbImage& s) { return SceneShownIn(s, kPreviewHost); });
   ASSERT_TRUE(shot) << "no scene in the host; stderr: " << host.Stderr();
   const Rect whole{0, 0, kScreenWidth, kScreenHeight};
   EXPECT_EQ(CountNonBlack(*shot, whole) - CountNonBlack(*shot, kPreviewHost), 0) << "drawn outside the host";
@@ -334,7 +325,8 @@ TEST_F(WineScrTest, PreviewDrawsInsideTheHostOnlyAndEndsWithIt) {
 TEST(ScrFile, ImportsOnlyWindowsOwnDllsAndCarriesItsResources) {
   if (!fs::exists(ZUMBLY_SCR)) GTEST_SKIP() << "not built: " << ZUMBLY_SCR;
   int status = -1;
-  const std::string imports = RunCommand("x86_64-w64-mingw32-objdump -p " + Quoted(ZUMBLY_SCR) + " 2>/dev/null", &status);
+  const std::string imports =
+      RunCommand("x86_64-w64-mingw32-objdump -p " + ShellQuoted(ZUMBLY_SCR) + " 2>/dev/null", &status);
   if (status != 0) GTEST_SKIP() << "x86_64-w64-mingw32-objdump is not installed";
   EXPECT_NE(imports.find("(Windows GUI)"), std::string::npos) << "not a GUI program";
   EXPECT_NE(imports.find("x86-64"), std::string::npos);
@@ -350,7 +342,7 @@ TEST(ScrFile, ImportsOnlyWindowsOwnDllsAndCarriesItsResources) {
   }
   EXPECT_GT(count, 0);
 
-  const std::string rc = RunCommand("x86_64-w64-mingw32-windres -i " + Quoted(ZUMBLY_SCR) + " -O rc 2>/dev/null");
+  const std::string rc = RunCommand("x86_64-w64-mingw32-windres -i " + ShellQuoted(ZUMBLY_SCR) + " -O rc 2>/dev/null");
   EXPECT_NE(rc.find("2 14 /* RT_GROUP_ICON */"), std::string::npos) << "no icon 2";
   EXPECT_NE(rc.find("1, \"Zumbly\""), std::string::npos) << "no string 1, the name in the Settings list";
   EXPECT_NE(rc.find("1 VERSIONINFO"), std::string::npos);
@@ -364,7 +356,8 @@ TEST_F(WineScrTest, WindowsServicesUnitTests) {
   if (!fs::exists(ZUMBLY_WINDOWS_TESTS)) GTEST_SKIP() << "not built: " << ZUMBLY_WINDOWS_TESTS;
   int status = -1;
   const std::string output =
-      RunCommand(m_session->Env() + " " + Quoted(ZUMBLY_WINE) + " " + Quoted(ZUMBLY_WINDOWS_TESTS) + " 2>&1", &status);
+      RunCommand(m_session->Env() + " " + ShellQuoted(ZUMBLY_WINE) + " " + ShellQuoted(ZUMBLY_WINDOWS_TESTS) + " 2>&1",
+                 &status);
   EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("[  PASSED  ]"), std::string::npos) << output;
 }

@@ -45,9 +45,20 @@ class DesktopBackendTest : public ::testing::Test {
  protected:
   // Starts a server of the given size and the backend on it; skips when there is no Xvfb.
   void Open(const std::string& geometry) {
+    StartServer(geometry);
+    if (IsSkipped()) return;
+    OpenBackend();
+  }
+
+  // Starts a server of the given size; skips when there is no Xvfb.
+  void StartServer(const std::string& geometry) {
     std::string why;
     m_server = XvfbServer::Start(geometry, why);
     if (!m_server) GTEST_SKIP() << "no X server for the test: " << why;
+  }
+
+  // The backend on the server started last.
+  void OpenBackend() {
     setenv("DISPLAY", m_server->Display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     std::string error;
@@ -84,17 +95,28 @@ class DesktopBackendTest : public ::testing::Test {
     return RunCommand("DISPLAY=" + m_server->Display() + " " + command, status);
   }
 
-  void ShowSaverWindow() {
+  // A visible top-level window of the program.
+  static TopLevelWindowInfo Window(std::uintptr_t id, const char* title, RECT rect, bool active = false) {
     TopLevelWindowInfo info;
-    info.hwnd = kSaverWindow;
-    info.title = kTitle;
-    info.rect = RECT{0, 0, static_cast<std::int16_t>(TheScreen().Width()),
-                     static_cast<std::int16_t>(TheScreen().Height())};
+    info.hwnd = reinterpret_cast<HWND>(id);
+    info.title = title;
+    info.rect = rect;
     info.visible = true;
+    info.active = active;
+    return info;
+  }
+
+  // The saver's window: top-most, covering the screen.
+  static TopLevelWindowInfo SaverWindow() {
+    TopLevelWindowInfo info = Window(reinterpret_cast<std::uintptr_t>(kSaverWindow), kTitle,
+                                     RECT{0, 0, static_cast<std::int16_t>(TheScreen().Width()),
+                                          static_cast<std::int16_t>(TheScreen().Height())});
     info.topmost = true;
     info.fullScreen = true;
-    backend().TopLevelWindowsChanged({info});
+    return info;
   }
+
+  void ShowSaverWindow() { backend().TopLevelWindowsChanged({SaverWindow()}); }
 
   // Geometry of our window as the X server sees it, once it is viewable.
   std::string ViewableGeometry() {
@@ -359,25 +381,13 @@ TEST_F(DesktopBackendTest, AnEventSentToAWindowThatIsGoneEndsNothing) {
 TEST_F(DesktopBackendTest, OnlyFocusLeavingAllOurWindowsDeactivates) {
   Open("1280x1024x24");
   if (IsSkipped() || HasFatalFailure()) return;
-  auto dialog = [](std::uintptr_t id, const char* title, RECT rect) {
-    TopLevelWindowInfo info;
-    info.hwnd = reinterpret_cast<HWND>(id);
-    info.title = title;
-    info.rect = rect;
-    info.visible = true;
-    return info;
-  };
-  backend().TopLevelWindowsChanged({dialog(0x21, "Zumbly second", RECT{400, 300, 600, 400}),
-                                    dialog(0x20, kTitle, RECT{100, 100, 400, 300})});
+  backend().TopLevelWindowsChanged({Window(0x21, "Zumbly second", RECT{400, 300, 600, 400}),
+                                    Window(0x20, kTitle, RECT{100, 100, 400, 300})});
   WaitForWindow("300x200");
-  auto windowId = [&](const std::string& title) {
-    const std::string out = Run("xwininfo -name '" + title + "'");
-    const auto at = out.find("Window id: ");
-    return at == std::string::npos ? std::string() : out.substr(at + 11, out.find(' ', at + 11) - at - 11);
-  };
-  const std::string first = windowId(kTitle), second = windowId("Zumbly second");
-  ASSERT_FALSE(first.empty());
-  ASSERT_FALSE(second.empty());
+  const OtherXClient::WindowId firstId = WindowNamed(kTitle), secondId = WindowNamed("Zumbly second");
+  ASSERT_NE(firstId, 0u);
+  ASSERT_NE(secondId, 0u);
+  const std::string first = std::to_string(firstId), second = std::to_string(secondId);
 
   Run("xdotool windowfocus --sync " + first);
   EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::AppActivated) != nullptr; }));
@@ -403,28 +413,19 @@ TEST_F(DesktopBackendTest, WhenAModalWindowEndsTheKeyboardGoesBackToItsOwner) {
   if (IsSkipped() || HasFatalFailure()) return;
   OtherXClient other(m_server->Display());
   ASSERT_TRUE(other.Connected());
-  auto window = [](std::uintptr_t id, const char* title, RECT rect, bool active) {
-    TopLevelWindowInfo info;
-    info.hwnd = reinterpret_cast<HWND>(id);
-    info.title = title;
-    info.rect = rect;
-    info.visible = true;
-    info.active = active;
-    return info;
-  };
   const RECT dialogRect{100, 100, 400, 300}, boxRect{150, 150, 350, 250};
-  backend().TopLevelWindowsChanged({window(0x20, kTitle, dialogRect, true)});
+  backend().TopLevelWindowsChanged({Window(0x20, kTitle, dialogRect, true)});
   WaitForWindow("300x200");
   const OtherXClient::WindowId dialog = WindowNamed(kTitle);
   ASSERT_NE(dialog, 0u);
   ASSERT_TRUE(PumpUntil([&] { return other.FocusedWindow() == dialog; }));
 
   backend().TopLevelWindowsChanged(
-      {window(0x21, "Zumbly box", boxRect, true), window(0x20, kTitle, dialogRect, false)});
+      {Window(0x21, "Zumbly box", boxRect, true), Window(0x20, kTitle, dialogRect, false)});
   OtherXClient::WindowId box = 0;
   ASSERT_TRUE(PumpUntil([&] { return (box = WindowNamed("Zumbly box")) != 0 && other.FocusedWindow() == box; }));
 
-  backend().TopLevelWindowsChanged({window(0x20, kTitle, dialogRect, true)});
+  backend().TopLevelWindowsChanged({Window(0x20, kTitle, dialogRect, true)});
   EXPECT_TRUE(PumpUntil([&] { return other.FocusedWindow() == dialog; }))
       << "the focus is on " << other.FocusedWindow() << ", not the dialog " << dialog;
   m_events.clear();
@@ -550,18 +551,13 @@ TEST_F(DesktopBackendTest, RunWindowAsksForFullScreenOnlyFromAWindowManagerThatT
     SCOPED_TRACE(static_cast<int>(c.manager));
     m_backend.reset();
     m_server.reset();
-    std::string why;
-    m_server = XvfbServer::Start("1280x1024x24", why);
-    if (!m_server) GTEST_SKIP() << "no X server for the test: " << why;
+    StartServer("1280x1024x24");
+    if (IsSkipped()) return;
     OtherXClient wm(m_server->Display());
     ASSERT_TRUE(wm.Connected());
     if (c.manager != Manager::None) wm.AnnounceWindowManager(/*thenLeave=*/c.manager == Manager::Gone);
     wm.WatchRequests();
-    setenv("DISPLAY", m_server->Display().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    std::string error;
-    m_backend = CreateDesktopBackend(error);
-    ASSERT_TRUE(m_backend) << error;
+    ASSERT_NO_FATAL_FAILURE(OpenBackend());
     ShowSaverWindow();
     WaitForWindow("1280x1024");
     const OtherXClient::WindowId window = WindowNamed(kTitle);
@@ -584,18 +580,8 @@ TEST_F(DesktopBackendTest, PointerIsHiddenOverTheSceneAndShownWhenADialogIsOverI
   WaitForWindow("1280x1024");
   EXPECT_TRUE(PumpUntil([&] { return !other.PointerShows(); })) << "pointer still shows over the scene";
 
-  TopLevelWindowInfo prompt;
-  prompt.hwnd = reinterpret_cast<HWND>(std::uintptr_t{0x30});
-  prompt.title = "Password please";
-  prompt.rect = RECT{500, 400, 780, 520};
-  prompt.visible = true;
-  TopLevelWindowInfo saver;
-  saver.hwnd = kSaverWindow;
-  saver.title = kTitle;
-  saver.rect = RECT{0, 0, 1280, 1024};
-  saver.visible = true;
-  saver.topmost = true;
-  saver.fullScreen = true;
+  const TopLevelWindowInfo prompt = Window(0x30, "Password please", RECT{500, 400, 780, 520});
+  const TopLevelWindowInfo saver = SaverWindow();
   backend().TopLevelWindowsChanged({prompt, saver});  // the prompt first: it is on top
   EXPECT_TRUE(PumpUntil([&] { return other.PointerShows(); })) << "pointer hidden with a dialog over the scene";
 
