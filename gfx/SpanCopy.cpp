@@ -161,3 +161,10 @@ const SpanLoops kVariants[] = {
 }  // namespace
 
 std::span<const SpanLoops> AllSpanLoops() { return kVariants; }
+
+const SpanLoops* SpanLoopsNamed(const char* name) {
+  if (!name) return nullptr;
+  for (const SpanLoops& v : kVariants)
+    if (std::strcmp(v.name, name) == 0 && v.supported()) return &v;
+  return nullptr;
+}
