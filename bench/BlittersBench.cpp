@@ -630,16 +630,6 @@ void ConvertPresented(benchmark::State& state, const RowConverter::Variant& vari
   }
 }
 
-const RowLoops* RowLoopsNamed(const char* name) {
-  for (const RowLoops& v : AllRowLoops())
-    if (std::strcmp(v.name, name) == 0 && v.supported()) return &v;
-  return nullptr;
-}
-const SpanLoops* SpanLoopsNamed(const char* name) {
-  for (const SpanLoops& v : AllSpanLoops())
-    if (std::strcmp(v.name, name) == 0 && v.supported()) return &v;
-  return nullptr;
-}
 const RowConverter::Variant* ConverterNamed(const char* name) {
   for (const RowConverter::Variant& v : RowConverter::Variants())
     if (std::strcmp(v.name, name) == 0 && v.supported()) return &v;
@@ -665,7 +655,7 @@ std::vector<ClassForm> RunnableClasses() {
   for (const auto& k : classes) {
     const BlitterChoice choice = ChoiceFor(k.c);
     const RowLoops* rows = RowLoopsNamed(choice.rowLoops);
-    const SpanLoops* spans = choice.spanLoops ? SpanLoopsNamed(choice.spanLoops) : nullptr;
+    const SpanLoops* spans = SpanLoopsNamed(choice.spanLoops);
     const RowConverter::Variant* converter = ConverterNamed(k.converter);
     if (!converter && k.c == ProcessorClass::Avx512bw) converter = ConverterNamed("avx2_stream");
     if (rows && (spans || !choice.spanLoops) && converter) out.push_back({ProcessorClassName(k.c), StepLoops{rows, spans}, converter});

@@ -119,24 +119,22 @@ std::span<const RowLoops> AllRowLoops() {
   return all;
 }
 
+const RowLoops* RowLoopsNamed(const char* name) {
+  for (const RowLoops& v : AllRowLoops())
+    if (std::strcmp(v.name, name) == 0 && v.supported()) return &v;
+  return nullptr;
+}
+
 const RowLoops& FastRowLoops() {
-  static const RowLoops& best = [&]() -> const RowLoops& {
-    const char* name = ChoiceFor(ThisProcessorClass()).rowLoops;
-    for (const RowLoops& v : AllRowLoops())
-      if (std::strcmp(v.name, name) == 0 && v.supported()) return v;
-    return PlainRowLoops();
+  static const RowLoops* const best = [] {
+    const RowLoops* chosen = RowLoopsNamed(ChoiceFor(ThisProcessorClass()).rowLoops);
+    return chosen ? chosen : &PlainRowLoops();
   }();
-  return best;
+  return *best;
 }
 
 const SpanLoops* FastSpanLoops() {
-  static const SpanLoops* best = []() -> const SpanLoops* {
-    const char* name = ChoiceFor(ThisProcessorClass()).spanLoops;
-    if (!name) return nullptr;
-    for (const SpanLoops& v : AllSpanLoops())
-      if (std::strcmp(v.name, name) == 0 && v.supported()) return &v;
-    return nullptr;
-  }();
+  static const SpanLoops* best = SpanLoopsNamed(ChoiceFor(ThisProcessorClass()).spanLoops);
   return best;
 }
 

@@ -40,6 +40,8 @@ const RowLoops& FastRowLoops();
 const SpanLoops* FastSpanLoops();
 // Every implementation built in, plain first, whether this processor runs it or not.
 std::span<const RowLoops> AllRowLoops();
+// The implementation of that name, when it is built in and this processor runs it; null otherwise.
+const RowLoops* RowLoopsNamed(const char* name);
 
 // The row loops with the fast implementation.
 void CopyRowsOpaque(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,

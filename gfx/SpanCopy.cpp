@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/RowCopy.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define ZUMBLY_X86_64 1
@@ -43,35 +45,15 @@ inline void Copy16(BYTE* d, const BYTE* s) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
 }
 
-inline void Move16(BYTE* d, const BYTE* s, std::uint32_t n) {
-  if (n >= 16) {
-    for (std::uint32_t i = 0; i < n - 16; i += 16) Copy16(d + i, s + i);
-    Copy16(d + n - 16, s + n - 16);
-  } else if (n >= 8) {
-    Copy<8>(d, s);
-    Copy<8>(d + n - 8, s + n - 8);
-  } else {
-    MoveShort(d, s, n);
-  }
-}
-
 __attribute__((target("avx2"))) inline void Copy32(BYTE* d, const BYTE* s) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
 }
 
+// Below 32 bytes the short-row copy's 16-byte moves.
 __attribute__((target("avx2"))) inline void Move32(BYTE* d, const BYTE* s, std::uint32_t n) {
-  if (n >= 32) {
-    for (std::uint32_t i = 0; i < n - 32; i += 32) Copy32(d + i, s + i);
-    Copy32(d + n - 32, s + n - 32);
-  } else if (n >= 16) {
-    Copy16(d, s);
-    Copy16(d + n - 16, s + n - 16);
-  } else if (n >= 8) {
-    Copy<8>(d, s);
-    Copy<8>(d + n - 8, s + n - 8);
-  } else {
-    MoveShort(d, s, n);
-  }
+  if (n < 32) return rowcopy::Copy(d, s, n);
+  for (std::uint32_t i = 0; i < n - 32; i += 32) Copy32(d + i, s + i);
+  Copy32(d + n - 32, s + n - 32);
 }
 #endif
 
@@ -135,7 +117,7 @@ bool Always() { return true; }
 void SpansSse2(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
                const OpaqueSpans& spans, std::int32_t left, std::int32_t top, std::int32_t nWidth,
                std::int32_t nHeight) {
-  ZUMBLY_SPAN_COPY(Copy32By16, Copy16, Move16)
+  ZUMBLY_SPAN_COPY(Copy32By16, Copy16, rowcopy::Copy)
 }
 
 __attribute__((target("avx2"))) void SpansAvx2(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc,
@@ -161,3 +143,10 @@ const SpanLoops kVariants[] = {
 }  // namespace
 
 std::span<const SpanLoops> AllSpanLoops() { return kVariants; }
+
+const SpanLoops* SpanLoopsNamed(const char* name) {
+  if (!name) return nullptr;
+  for (const SpanLoops& v : kVariants)
+    if (std::strcmp(v.name, name) == 0 && v.supported()) return &v;
+  return nullptr;
+}

@@ -26,3 +26,6 @@ struct SpanLoops {
 
 // Every implementation built in, narrowest moves first, whether this processor runs it or not.
 std::span<const SpanLoops> AllSpanLoops();
+// The implementation of that name, when it is built in and this processor runs it; null otherwise
+// and for a null name (a processor class whose row loops draw indexed pictures too).
+const SpanLoops* SpanLoopsNamed(const char* name);

@@ -212,7 +212,11 @@ TEST_F(IndexedDrawTest, AnIndexIsKeptOnlyForThePixelsItWasMadeFrom) {
     ExpectDrawnAsThePixelsAre(img, c.what);
     const BITMAPINFOHEADER* before = img->GetHeader();
     c.apply(img, MakeImage(13, 7, 0));
-    if (c.freesTheBlock && img->GetHeader() != before) std::replace(m_blocks.begin(), m_blocks.end(), const_cast<BITMAPINFOHEADER*>(before), img->EditDib());
+    // The fixture frees the new block instead of the old; through GetHeader, as EditDib would drop
+    // the index that the drawing below is to use.
+    if (c.freesTheBlock && img->GetHeader() != before)
+      std::replace(m_blocks.begin(), m_blocks.end(), const_cast<BITMAPINFOHEADER*>(before),
+                   const_cast<BITMAPINFOHEADER*>(img->GetHeader()));
     ExpectDrawnAsThePixelsAre(img, c.what);
   }
 }
