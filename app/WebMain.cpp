@@ -71,9 +71,7 @@ void ShowProgramIcon() {
 
 // Whatever a run left behind goes, so that the next starts as a fresh process would.
 void ClearPlatform() {
-  for (int guard = 0; guard < 1000 && !TopLevelWindows().empty(); ++guard) DestroyWindow(TopLevelWindows().front());
-  wm::Reset();
-  ResetMessageQueue();
+  wm::DestroyAllAndReset();
   ResetSaverGlobals();
 }
 
