@@ -17,7 +17,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev libxfixes-dev libxss-dev libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev
   xvfb xdotool x11-utils x11-apps imagemagick openbox procps
-  xscreensaver desktop-file-utils man-db libxml2-utils dpkg-dev
+  # The desktop and package tests (CPack's DEB generator needs `file` to work out the libraries to depend on).
+  xscreensaver desktop-file-utils man-db libxml2-utils dpkg-dev file
   # The web page: Emscripten (which needs acorn from Debian's node modules) and a browser for its tests.
   emscripten node-acorn chromium
   clang libclang-rt-14-dev libfuzzer-14-dev
