@@ -43,12 +43,16 @@ install_missing() {
 
 jobs="$(nproc)"
 
-build() {  # build DIR [cmake options...]
+configure() {  # configure DIR [cmake options...]
   local dir="$1"; shift
   if [[ ! -f "$dir/CMakeCache.txt" ]]; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   fi
-  cmake --build "$dir" -j "$jobs"
+}
+
+build() {  # build DIR [cmake options...]
+  configure "$@"
+  cmake --build "$1" -j "$jobs"
 }
 
 # The page, zumbly.js and zumbly.wasm in build-web/web (configured once, with the options given).
@@ -81,7 +85,9 @@ case "${1:-}" in
   run)
     shift
     install_missing
-    build build
+    # Only the saver: the tests, the tools and the Windows build wait for `build` or `test`.
+    configure build
+    cmake --build build -j "$jobs" --target zumbly
     exec build/app/zumbly "${@:-/s}"
     ;;
   build)
