@@ -125,6 +125,10 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last) {
 
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg || !msg->hwnd || !IsWindow(msg->hwnd)) return 0;
+  // Between handlers a bitmap shown directly holds what was last presented of it: a backing
+  // that the last handler's changes to the windows or palette undid is settled now, before
+  // the next handler draws into the bitmap.
+  if (HasScreen()) TheScreen().CheckBacking();
   return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "platform/Gdi.h"
@@ -50,6 +51,7 @@ void PaletteScreen::MarkAllDirty() {
 }
 
 void PaletteScreen::TakeDirty(std::vector<RECT>& out) {
+  CheckBacking();
   out.clear();
   if (m_paletteChanged) {
     out.push_back(RECT{0, 0, static_cast<std::int16_t>(m_width), static_cast<std::int16_t>(m_height)});
@@ -60,6 +62,125 @@ void PaletteScreen::TakeDirty(std::vector<RECT>& out) {
     out.assign(m_dirty.begin(), m_dirty.end());
     m_dirty.clear();
   }
+}
+
+namespace {
+RECT IntersectRects(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  if (r.right <= r.left || r.bottom <= r.top) return RECT{};
+  return r;
+}
+bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+}  // namespace
+
+void PaletteScreen::BeginBacking(const std::uint8_t* row0, std::ptrdiff_t pitch, const RECT& area, int sourceX,
+                                 int sourceY, std::function<bool()> stillValid) {
+  DropBacking();
+  const RECT clipped =
+      IntersectRects(area, RECT{0, 0, static_cast<std::int16_t>(m_width), static_cast<std::int16_t>(m_height)});
+  if (IsEmptyRect(clipped)) return;
+  m_backing.row0 = row0;
+  m_backing.pitch = pitch;
+  m_backing.area = clipped;
+  m_backing.sourceX = sourceX + (clipped.left - area.left);
+  m_backing.sourceY = sourceY + (clipped.top - area.top);
+  m_backing.stillValid = std::move(stillValid);
+  // Room for a frame's copies now, so that noting them allocates nothing later.
+  m_backing.pending.reserve(kMaxPending);
+  m_backing.pending.clear();
+  m_backing.wholeAreaPending = true;
+  m_backing.active = true;
+  MarkDirty(clipped);
+}
+
+bool PaletteScreen::BackedBy(const std::uint8_t* row0, const RECT& area, int sourceX, int sourceY) {
+  CheckBacking();
+  if (!m_backing.active || m_backing.row0 != row0) return false;
+  const RECT clipped =
+      IntersectRects(area, RECT{0, 0, static_cast<std::int16_t>(m_width), static_cast<std::int16_t>(m_height)});
+  return clipped == m_backing.area && sourceX + (clipped.left - area.left) == m_backing.sourceX &&
+         sourceY + (clipped.top - area.top) == m_backing.sourceY;
+}
+
+void PaletteScreen::NoteBackedCopy(const RECT& r) {
+  const RECT c = IntersectRects(r, m_backing.area);
+  if (!m_backing.active || IsEmptyRect(c)) return;
+  if (!m_backing.wholeAreaPending) {
+    if (m_backing.pending.size() < kMaxPending) {
+      m_backing.pending.push_back(c);
+    } else {
+      m_backing.wholeAreaPending = true;
+      m_backing.pending.clear();
+    }
+  }
+  MarkDirty(c);
+}
+
+void PaletteScreen::CopyFromBacking(const RECT& r) const {
+  const std::size_t n = static_cast<std::size_t>(r.right - r.left);
+  const std::uint8_t* src = m_backing.row0 + (r.top - m_backing.area.top + m_backing.sourceY) * m_backing.pitch +
+                            (r.left - m_backing.area.left + m_backing.sourceX);
+  std::uint8_t* dst = m_pixels.data() + static_cast<std::size_t>(r.top) * m_width + r.left;
+  for (int y = r.top; y < r.bottom; ++y, src += m_backing.pitch, dst += m_width) std::memcpy(dst, src, n);
+}
+
+void PaletteScreen::Settle() const {
+  if (!m_backing.active) return;
+  if (m_backing.wholeAreaPending) {
+    CopyFromBacking(m_backing.area);
+  } else {
+    for (const RECT& r : m_backing.pending) CopyFromBacking(r);
+  }
+  m_backing.pending.clear();
+  m_backing.wholeAreaPending = false;
+}
+
+void PaletteScreen::DropBacking() const {
+  Settle();
+  m_backing.active = false;
+  m_backing.row0 = nullptr;
+  m_backing.stillValid = nullptr;
+}
+
+void PaletteScreen::CheckBacking() const {
+  if (m_backing.active && m_backing.stillValid && !m_backing.stillValid()) DropBacking();
+}
+
+void PaletteScreen::EndBacking() { DropBacking(); }
+
+void PaletteScreen::EndBackingBy(const std::uint8_t* row0) {
+  if (m_backing.active && m_backing.row0 == row0) DropBacking();
+}
+
+int PaletteScreen::ShownParts(const RECT& area, Part (&out)[5]) const {
+  CheckBacking();
+  const RECT screen{0, 0, static_cast<std::int16_t>(m_width), static_cast<std::int16_t>(m_height)};
+  const RECT a = IntersectRects(area, screen);
+  if (IsEmptyRect(a)) return 0;
+  const auto fromScreen = [&](const RECT& r) {
+    return Part{r, m_pixels.data() + static_cast<std::size_t>(r.top) * m_width + r.left, m_width};
+  };
+  if (!m_backing.active) {
+    out[0] = fromScreen(a);
+    return 1;
+  }
+  const RECT& b = m_backing.area;
+  const RECT inside = IntersectRects(a, b);
+  if (IsEmptyRect(inside)) {
+    out[0] = fromScreen(a);
+    return 1;
+  }
+  int n = 0;
+  out[n++] = Part{inside,
+                  m_backing.row0 + (inside.top - b.top + m_backing.sourceY) * m_backing.pitch +
+                      (inside.left - b.left + m_backing.sourceX),
+                  m_backing.pitch};
+  // What lies outside the backed area: full-width bands above and below, then the sides.
+  if (a.top < inside.top) out[n++] = fromScreen(RECT{a.left, a.top, a.right, inside.top});
+  if (inside.bottom < a.bottom) out[n++] = fromScreen(RECT{a.left, inside.bottom, a.right, a.bottom});
+  if (a.left < inside.left) out[n++] = fromScreen(RECT{a.left, inside.top, inside.left, inside.bottom});
+  if (inside.right < a.right) out[n++] = fromScreen(RECT{inside.right, inside.top, a.right, inside.bottom});
+  return n;
 }
 
 namespace {

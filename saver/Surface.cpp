@@ -52,6 +52,9 @@ BOOL CMainFrame::CreateSurface() {
   if (!surface) return FALSE;
   m_pBits = static_cast<BYTE*>(bits);
   m_hbmOld = reinterpret_cast<HBITMAP>(SelectObject(m_hdcWinG, reinterpret_cast<HGDIOBJ>(surface)));
+  // Every change to the surface is presented in the handler that makes it (the frame step, a
+  // paint), so the screen may read the surface in place instead of keeping a copy of it.
+  WinGShowDirect(m_hdcWinG, TRUE);
 
   // Column by column from the left; later tiles cover the 12-column and 1-row overlaps.
   for (int x = 0; x < m_nWidth + 400; x += 200) {

@@ -68,6 +68,8 @@ void ResolveWindowClip(DeviceContext& dc) {
   }
 }
 
+const WindowGeometry* CurrentWindowGeometry() { return g_geometry; }
+
 }  // namespace gdi
 
 using namespace gdi;

@@ -30,6 +30,8 @@ struct BitmapObject {
   int rowBytes = 0;
   bool topDown = true;
   bool dibSection = false;
+  // The screen may read it in place (WinGShowDirect).
+  bool showDirect = false;
   std::vector<std::uint8_t> pixels;
   std::vector<RGBQUAD> colors;  // DIB sections only
   HDC selectedInto = nullptr;
@@ -134,5 +136,7 @@ void EnsureTranslation(DeviceContext& dc);
 // Screen position of the DC's (0, 0) and the screen rectangles it may draw on (clipped to the screen).
 // Memory DCs: origin (0, 0) and no rectangles.
 void ResolveWindowClip(DeviceContext& dc);
+// The window geometry the DCs are clipped by, or null.
+const WindowGeometry* CurrentWindowGeometry();
 
 }  // namespace gdi

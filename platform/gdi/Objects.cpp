@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/Gdi.h"
+#include "platform/Screen.h"
 #include "platform/gdi/GdiTable.h"
 
 using namespace gdi;
@@ -39,8 +40,10 @@ BOOL DeleteObject(HGDIOBJ object) {
   GdiTable& table = Table();
   GdiObject* o = table.Find(object);
   if (!o || o->stock) return FALSE;
-  if (const BitmapObject* b = std::get_if<BitmapObject>(&o->value)) {
+  if (BitmapObject* b = std::get_if<BitmapObject>(&o->value)) {
     if (b->selectedInto && table.FindDC(b->selectedInto)) return FALSE;
+    // The screen must not go on reading pixels that are about to be freed.
+    if (b->showDirect && HasScreen()) TheScreen().EndBackingBy(b->Row(0));
   }
   table.Remove(object);
   return TRUE;

@@ -95,7 +95,72 @@ void UpdateTranslation(BitmapObject& source) {
   source.translationValid = true;
 }
 
+RECT Intersection(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  if (r.right <= r.left || r.bottom <= r.top) return RECT{};
+  return r;
+}
+bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+std::int16_t Clamp16(long long v) { return static_cast<std::int16_t>(std::clamp<long long>(v, -32768, 32767)); }
+
+// A blit of a bitmap shown directly (WinGShowDirect) into a window DC: when what shows of the
+// window is one rectangle, and the bitmap's colours need no translation, the screen reads the
+// part of it that the bitmap reaches straight from the bitmap. The blit that first covers all
+// of that part starts it; later ones only say which pixels changed. False: copy as usual.
+bool ShowDirectly(BitmapObject& source, DeviceContext& to, int xDst, int yDst, int width, int height, int xSrc,
+                  int ySrc) {
+  ResolveWindowClip(to);
+  if (to.visible.size() != 1 || !CurrentWindowGeometry()) return false;
+  UpdateTranslation(source);
+  if (!source.translationIsIdentity) return false;
+  // The whole bitmap placed where this blit puts it, seen through the window.
+  const long long offsetX = to.origin.x + static_cast<long long>(xDst) - xSrc;
+  const long long offsetY = to.origin.y + static_cast<long long>(yDst) - ySrc;
+  const RECT placed{Clamp16(offsetX), Clamp16(offsetY), Clamp16(offsetX + source.width),
+                    Clamp16(offsetY + source.height)};
+  const RECT area = Intersection(placed, to.visible.front());
+  if (IsEmptyRect(area)) return false;
+  // What this blit covers: its source rectangle clipped to the bitmap, placed, within the area.
+  const long long sx0 = std::max<long long>(xSrc, 0), sy0 = std::max<long long>(ySrc, 0);
+  const long long sx1 = std::min<long long>(static_cast<long long>(xSrc) + width, source.width);
+  const long long sy1 = std::min<long long>(static_cast<long long>(ySrc) + height, source.height);
+  if (sx1 <= sx0 || sy1 <= sy0) return true;  // nothing to copy
+  const RECT piece = Intersection(
+      RECT{Clamp16(offsetX + sx0), Clamp16(offsetY + sy0), Clamp16(offsetX + sx1), Clamp16(offsetY + sy1)}, area);
+  if (IsEmptyRect(piece)) return true;
+
+  PaletteScreen& screen = TheScreen();
+  const int sourceX = static_cast<int>(area.left - offsetX);
+  const int sourceY = static_cast<int>(area.top - offsetY);
+  if (screen.BackedBy(source.Row(0), area, sourceX, sourceY)) {
+    screen.NoteBackedCopy(piece);
+    return true;
+  }
+  if (!(piece == area)) return false;
+  // Holds while the windows stay as they are now, and the bitmap keeps its colours' meaning.
+  const std::uint64_t generation = CurrentWindowGeometry()->Generation();
+  if (generation == 0) return false;  // a geometry that cannot tell when it changes
+  BitmapObject* bitmap = &source;
+  screen.BeginBacking(source.Row(0), source.Pitch(), area, sourceX, sourceY, [generation, bitmap] {
+    if (!CurrentWindowGeometry() || CurrentWindowGeometry()->Generation() != generation) return false;
+    UpdateTranslation(*bitmap);
+    return bitmap->translationIsIdentity;
+  });
+  return true;
+}
+
 }  // namespace
+
+BOOL WinGShowDirect(HDC wing, BOOL on) {
+  GdiTable& table = Table();
+  DeviceContext* dc = table.FindDC(wing);
+  if (!dc || dc->kind != DcKind::Memory) return FALSE;
+  BitmapObject* bitmap = table.Find<BitmapObject>(AsObject(dc->bitmap));
+  if (!bitmap || !bitmap->dibSection) return FALSE;
+  if (!on && bitmap->showDirect && HasScreen()) TheScreen().EndBackingBy(bitmap->Row(0));
+  bitmap->showDirect = on != FALSE;
+  return TRUE;
+}
 
 BOOL WinGBitBlt(HDC dst, int xDst, int yDst, int width, int height, HDC src, int xSrc, int ySrc) {
   GdiTable& table = Table();
@@ -108,6 +173,10 @@ BOOL WinGBitBlt(HDC dst, int xDst, int yDst, int width, int height, HDC src, int
   Target target;
   RECT bitmapRect;
   std::span<const RECT> clip;
+  if (to->kind == DcKind::Window && source->showDirect && source->dibSection &&
+      ShowDirectly(*source, *to, xDst, yDst, width, height, xSrc, ySrc)) {
+    return TRUE;
+  }
   if (to->kind == DcKind::Memory) {
     BitmapObject* dest = table.Find<BitmapObject>(AsObject(to->bitmap));
     if (!dest) return FALSE;

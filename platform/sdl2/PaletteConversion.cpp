@@ -392,18 +392,26 @@ RECT ConvertAreaWith(const PaletteScreen& screen, RECT area, const PixelTable& t
   const int bottom = std::min({static_cast<int>(area.bottom), screen.Height(), originY + targetHeight / scale});
   if (right <= left || bottom <= top) return RECT{};
 
-  const int count = right - left;
-  const int rowBytes = count * scale * 4;
-  for (int y = top; y < bottom; ++y) {
-    std::uint8_t* first = target + static_cast<std::ptrdiff_t>((y - originY) * scale) * pitchBytes +
-                          static_cast<std::ptrdiff_t>(left - originX) * scale * 4;
-    auto* dst = reinterpret_cast<std::uint32_t*>(first);
-    if (scale == 1) {
-      row(screen.Row(y) + left, dst, count);
-    } else {
-      ConvertRowScaled(screen.Row(y) + left, dst, count, table, scale);
+  PaletteScreen::Part parts[5];
+  const int n = screen.ShownParts(RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                                       static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)},
+                                  parts);
+  for (int p = 0; p < n; ++p) {
+    const RECT& r = parts[p].rect;
+    const int count = r.right - r.left;
+    const int rowBytes = count * scale * 4;
+    for (int y = r.top; y < r.bottom; ++y) {
+      std::uint8_t* first = target + static_cast<std::ptrdiff_t>((y - originY) * scale) * pitchBytes +
+                            static_cast<std::ptrdiff_t>(r.left - originX) * scale * 4;
+      auto* dst = reinterpret_cast<std::uint32_t*>(first);
+      const std::uint8_t* src = parts[p].first + (y - r.top) * parts[p].pitch;
+      if (scale == 1) {
+        row(src, dst, count);
+      } else {
+        ConvertRowScaled(src, dst, count, table, scale);
+      }
+      for (int k = 1; k < scale; ++k) std::memcpy(first + static_cast<std::ptrdiff_t>(k) * pitchBytes, first, rowBytes);
     }
-    for (int k = 1; k < scale; ++k) std::memcpy(first + static_cast<std::ptrdiff_t>(k) * pitchBytes, first, rowBytes);
   }
   return RECT{static_cast<std::int16_t>((left - originX) * scale), static_cast<std::int16_t>((top - originY) * scale),
               static_cast<std::int16_t>((right - originX) * scale),
@@ -434,10 +442,18 @@ RECT ConvertArea(const PaletteScreen& screen, RECT area, const RowConverter& con
     const int right = std::min({static_cast<int>(area.right), screen.Width(), originX + targetWidth});
     const int bottom = std::min({static_cast<int>(area.bottom), screen.Height(), originY + targetHeight});
     if (right <= left || bottom <= top) return RECT{};
-    converter.ConvertRows(screen.Row(top) + left, screen.Pitch(),
-                          target + static_cast<std::ptrdiff_t>(top - originY) * pitchBytes +
-                              static_cast<std::ptrdiff_t>(left - originX) * 4,
-                          pitchBytes, right - left, bottom - top);
+    // A backed area is read from its bitmap, the rest of the screen from the screen's pixels.
+    PaletteScreen::Part parts[5];
+    const int n = screen.ShownParts(RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                                         static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)},
+                                    parts);
+    for (int p = 0; p < n; ++p) {
+      const RECT& r = parts[p].rect;
+      converter.ConvertRows(parts[p].first, parts[p].pitch,
+                            target + static_cast<std::ptrdiff_t>(r.top - originY) * pitchBytes +
+                                static_cast<std::ptrdiff_t>(r.left - originX) * 4,
+                            pitchBytes, r.right - r.left, r.bottom - r.top);
+    }
     return RECT{static_cast<std::int16_t>(left - originX), static_cast<std::int16_t>(top - originY),
                 static_cast<std::int16_t>(right - originX), static_cast<std::int16_t>(bottom - originY)};
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/CoalesceRects.h"
 #include "platform/Screen.h"
@@ -116,10 +117,19 @@ void WebBackend::Present(PaletteScreen& screen) {
     const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
     const int right = std::min<int>(r.right, w), bottom = std::min<int>(r.bottom, h);
     if (left >= right || top >= bottom) continue;
-    for (int y = top; y < bottom; ++y) {
-      const std::uint8_t* src = screen.Row(y) + left;
-      std::uint32_t* dst = m_rgba.data() + static_cast<std::size_t>(y) * w + left;
-      for (int x = left; x < right; ++x) *dst++ = m_table[*src++];
+    // Read where the screen keeps each part: a scene shown directly is read from its surface.
+    PaletteScreen::Part parts[5];
+    const int n = std::as_const(screen).ShownParts(
+        RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), static_cast<std::int16_t>(right),
+             static_cast<std::int16_t>(bottom)},
+        parts);
+    for (int p = 0; p < n; ++p) {
+      const RECT& part = parts[p].rect;
+      for (int y = part.top; y < part.bottom; ++y) {
+        const std::uint8_t* src = parts[p].first + (y - part.top) * parts[p].pitch;
+        std::uint32_t* dst = m_rgba.data() + static_cast<std::size_t>(y) * w + part.left;
+        for (int x = part.left; x < part.right; ++x) *dst++ = m_table[*src++];
+      }
     }
     browser::PutRect(rgba, w, h, left, top, right - left, bottom - top);
   }

@@ -59,6 +59,45 @@ TEST_F(RealPrompt, EscapeKeepsItRunningAndTheStepsWentOnBehindIt) {
   EXPECT_EQ(g_dwQuietUntil, B().Now() + 300);
 }
 
+// The running scene is shown straight from the surface (the screen keeps no copy of it); the
+// prompt over it stops that until the scene is whole again, and the screen always shows the
+// surface where nothing covers it.
+TEST_F(RealPrompt, BehindThePromptTheScreenCopiesTheSceneAndAfterItReadsTheSurfaceAgain) {
+  const BITMAPINFOHEADER& h = f->m_bmi.bmiHeader;
+  const int stride = (h.biWidth + 3) & ~3;
+  const auto showsSurface = [&](const RECT& skip) -> ::testing::AssertionResult {
+    for (int y = 1; y < f->m_nHeight; ++y) {
+      const int row = h.biHeight < 0 ? y : (f->m_nHeight - 1 - y);
+      for (int x = 1; x < f->m_nWidth; ++x) {
+        const int sx = x - 1, sy = y - 1;  // the surface sits at (-1, -1)
+        if (sx >= skip.left && sx < skip.right && sy >= skip.top && sy < skip.bottom) continue;
+        if (TheScreen().At(sx, sy) != f->m_pBits[row * stride + x])
+          return ::testing::AssertionFailure() << "screen (" << sx << ", " << sy << ")";
+      }
+    }
+    return ::testing::AssertionSuccess();
+  };
+  B().RunFor(300);
+  EXPECT_TRUE(TheScreen().Backed());
+  EXPECT_TRUE(showsSurface(RECT{}));
+  RECT prompt{};
+  bool backedUnderPrompt = true;
+  B().After(500, [&] {
+    HWND w = FindWindow(nullptr, kPasswordPromptCaption);
+    ASSERT_NE(w, nullptr);
+    GetWindowRect(w, &prompt);
+    backedUnderPrompt = TheScreen().Backed();
+    EXPECT_TRUE(showsSurface(prompt));
+    B().Key(VK_ESCAPE);
+  });
+  f->SendMessage(WM_LBUTTONDOWN, 0, 0);
+  EXPECT_FALSE(backedUnderPrompt);
+  EXPECT_GT(prompt.right - prompt.left, 0);
+  B().RunFor(300);
+  EXPECT_TRUE(TheScreen().Backed());
+  EXPECT_TRUE(showsSurface(RECT{}));
+}
+
 TEST_F(RealPrompt, LeftAloneItGivesUpAfterEightSecondsAndTheSaverRunsOn) {
   const DWORD start = B().Now();
   f->SendMessage(WM_KEYDOWN, 'A', 0);
