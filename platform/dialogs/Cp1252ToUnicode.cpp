@@ -1,6 +1,6 @@
 // Kept apart from the font so that the glyph baker, a build-machine tool,
 // asks for exactly the code points the font will.
-#include "platform/dialogs/Font.h"
+#include "platform/dialogs/Cp1252ToUnicode.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/WinTypes.h"
+#include "platform/dialogs/Cp1252ToUnicode.h"
 #include "platform/dialogs/GlyphSource.h"
 
 class Canvas8;
@@ -52,6 +53,3 @@ class Font {
   int m_descent = 0;
   int m_averageWidth = 0;
 };
-
-// Unicode code point of a Windows-1252 byte (0 for the five unassigned codes).
-char32_t Cp1252ToUnicode(unsigned char c);

@@ -1,21 +1,16 @@
 #include "platform/sdl2/Windows1252.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
-namespace {
+#include "platform/dialogs/Cp1252ToUnicode.h"
 
-// Code points of bytes 0x80..0x9F; 0 where the byte is unassigned.
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+namespace {
 
 std::optional<char> ToWindows1252(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
-  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-    if (kHighControls[i] != 0 && kHighControls[i] == cp) return static_cast<char>(0x80 + i);
+  for (int code = 0x80; code < 0xA0; ++code) {
+    if (Cp1252ToUnicode(static_cast<unsigned char>(code)) == cp) return static_cast<char>(code);
   }
   return std::nullopt;
 }
