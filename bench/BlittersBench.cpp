@@ -412,9 +412,9 @@ enum class Conversion { Plain, Table, Pairs, Converter, None };
 // their bounding box costs no more (what the SDL display does).
 enum class Merge { None, Coalesce };
 
-// Where the converted pixels are read: the 8-bit screen the union rectangles were blitted to,
-// or straight from the off-screen surface, with no blit (what a display whose 8-bit screen
-// is only an intermediate could do; it shows what that blit costs the step).
+// Where the converted pixels are read: the 8-bit screen the union rectangles were copied to,
+// or the surface itself, shown directly (WinGShowDirect, what the saver does): its blits only
+// say what changed.
 enum class Source { Screen, Surface };
 
 struct Presenting {
@@ -428,9 +428,6 @@ struct Presenting {
 // union rectangle blitted into the window, and the screen's dirty rectangles converted through
 // the hardware palette into a 32-bit picture, as a desktop backend shows them.
 struct PresentedScene {
-  // What the screen can show of the surface, which sits at (-1, -1) of it.
-  static constexpr int kDirectRight = 1023;
-  static constexpr int kDirectBottom = 767;
   Scene scene;
   FullScreenWindow geometry;
   BITMAPINFO info{};
@@ -450,7 +447,7 @@ struct PresentedScene {
     double compose = 0, blit = 0, merge = 0, convert = 0;
   } spent;
 
-  PresentedScene() {
+  explicit PresentedScene(Source source = Source::Screen) {
     InstallScreen(1024, 768);
     SetWindowGeometry(&geometry);
     // A realised palette: the free entries hold the scene's colours.
@@ -479,6 +476,7 @@ struct PresentedScene {
       std::memcpy(surfaceBits + static_cast<std::size_t>(topDown ? y : 767 - y) * 1024, &scene.ownSurface.At(0, y), 1024);
     scene.surfaceHeader = &info.bmiHeader;
     scene.surfaceBits = surfaceBits;
+    if (source == Source::Surface) WinGShowDirect(wingDC, TRUE);
     // Everything is shown once before the frames start.
     WinGBitBlt(windowDC, -1, -1, 1024, 768, wingDC, 0, 0);
     TheScreen().TakeDirty(dirty);
@@ -500,27 +498,16 @@ struct PresentedScene {
       return std::chrono::duration<double>(to - from).count();
     };
     const Clock::time_point start = Clock::now();
+    TheScreen().CheckBacking();  // as the message loop does before each message
     scene.Step(loops);
     const Clock::time_point composed = Clock::now();
     // The surface sits at (-1, -1) of a client area of its own size.
-    PaletteScreen& screen = TheScreen();
-    if (how.source == Source::Surface) {
-      // The rectangles the blits would have marked, the screen left alone.
-      dirty.clear();
-      for (const Scene::Sprite& s : scene.sprites) {
-        const RECT u = Scene::Union(s);
-        const RECT r{static_cast<std::int16_t>(std::max(u.left - 1, 0)), static_cast<std::int16_t>(std::max(u.top - 1, 0)),
-                     static_cast<std::int16_t>(std::min(u.right - 1, kDirectRight)),
-                     static_cast<std::int16_t>(std::min(u.bottom - 1, kDirectBottom))};
-        if (r.left < r.right && r.top < r.bottom) dirty.push_back(r);
-      }
-    } else {
-      for (const Scene::Sprite& s : scene.sprites) {
-        const RECT u = Scene::Union(s);
-        WinGBitBlt(windowDC, u.left - 1, u.top - 1, u.right - u.left, u.bottom - u.top, wingDC, u.left, u.top);
-      }
-      screen.TakeDirty(dirty);
+    const PaletteScreen& screen = TheScreen();
+    for (const Scene::Sprite& s : scene.sprites) {
+      const RECT u = Scene::Union(s);
+      WinGBitBlt(windowDC, u.left - 1, u.top - 1, u.right - u.left, u.bottom - u.top, wingDC, u.left, u.top);
     }
+    TheScreen().TakeDirty(dirty);
     const Clock::time_point blitted = Clock::now();
     if (how.merge == Merge::Coalesce) CoalesceRects(dirty);
     const Clock::time_point merged = Clock::now();
@@ -531,16 +518,10 @@ struct PresentedScene {
     for (const RECT& marked : dirty) {
       // As the SDL display does: a streaming converter gets whole lines.
       const bool widen = conversion == Conversion::Converter && converter->Streams();
-      const RECT bounds = how.source == Source::Surface ? RECT{0, 0, kDirectRight, kDirectBottom} : RECT{0, 0, 1024, 768};
-      const RECT r = widen ? WidenToTargetLines(marked, bounds, 0, pixels, 1024 * 4) : marked;
+      const RECT r = widen ? WidenToTargetLines(marked, RECT{0, 0, 1024, 768}, 0, pixels, 1024 * 4) : marked;
       converted += static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
       if (conversion == Conversion::None) continue;
-      if (how.source == Source::Surface) {
-        // Screen pixel (x, y) shows surface pixel (x + 1, y + 1); the surface is top-down.
-        converter->ConvertRows(scene.surfaceBits + (r.top + 1) * 1024 + r.left + 1, 1024,
-                               pixels + (static_cast<std::ptrdiff_t>(r.top) * 1024 + r.left) * 4, 1024 * 4,
-                               r.right - r.left, r.bottom - r.top);
-      } else if (conversion == Conversion::Plain) {
+      if (conversion == Conversion::Plain) {
         for (int y = r.top; y < r.bottom; ++y)
           ConvertRowPlain(screen.Row(y) + r.left, target.data() + static_cast<std::size_t>(y) * 1024 + r.left,
                           r.right - r.left, palette, PixelLayout{});
@@ -583,7 +564,7 @@ void FrameStep(benchmark::State& state, StepLoops loops, bool cold) {
 }
 
 void PresentedFrameStep(benchmark::State& state, StepLoops loops, Presenting how, bool cold) {
-  PresentedScene presented;
+  PresentedScene presented(how.source);
   if (how.variant) presented.converter.emplace(presented.table, *how.variant);
   for (auto _ : state) {
     if (cold) {
@@ -689,22 +670,27 @@ void RegisterFrameSteps() {
     StepLoops loops;
     Presenting how;
   };
+  // "fast" is what the saver and the SDL display do (the surface shown directly); "fast_copying"
+  // copies the blits into the screen and converts from there, as the plain form does.
+  constexpr Source kDirect = Source::Surface;
   std::vector<Form> forms = {
       {"transparent_opaque_plain", kPlainLoops, {Conversion::Plain, Merge::None, nullptr}},
-      {"transparent_opaque_fast", FastLoops(), {Conversion::Converter, Merge::Coalesce, &RowConverter::Best()}},
-      {"transparent_opaque_fast_overlapping", FastLoops(), {Conversion::Converter, Merge::None, &RowConverter::Best()}},
-      {"transparent_opaque_fast_table", FastLoops(), {Conversion::Table, Merge::Coalesce, nullptr}},
-      {"transparent_opaque_fast_pairs", FastLoops(), {Conversion::Pairs, Merge::Coalesce, nullptr}},
+      {"transparent_opaque_fast", FastLoops(), {Conversion::Converter, Merge::Coalesce, &RowConverter::Best(), kDirect}},
+      {"transparent_opaque_fast_copying", FastLoops(), {Conversion::Converter, Merge::Coalesce, &RowConverter::Best()}},
+      {"transparent_opaque_fast_overlapping", FastLoops(),
+       {Conversion::Converter, Merge::None, &RowConverter::Best(), kDirect}},
+      {"transparent_opaque_fast_table", FastLoops(), {Conversion::Table, Merge::Coalesce, nullptr, kDirect}},
+      {"transparent_opaque_fast_pairs", FastLoops(), {Conversion::Pairs, Merge::Coalesce, nullptr, kDirect}},
       {"transparent_opaque_fast_rows_only", StepLoops{&FastRowLoops(), nullptr},
-       {Conversion::Converter, Merge::Coalesce, &RowConverter::Best()}},
-      {"transparent_opaque_fast_from_surface", FastLoops(),
-       {Conversion::Converter, Merge::Coalesce, &RowConverter::Best(), Source::Surface}},
+       {Conversion::Converter, Merge::Coalesce, &RowConverter::Best(), kDirect}},
   };
   for (const RowConverter::Variant& v : RowConverter::Variants())
     if (v.supported() && &v != &RowConverter::Best())
-      forms.push_back({std::string("transparent_opaque_fast_") + v.name, FastLoops(), {Conversion::Converter, Merge::Coalesce, &v}});
+      forms.push_back(
+          {std::string("transparent_opaque_fast_") + v.name, FastLoops(), {Conversion::Converter, Merge::Coalesce, &v, kDirect}});
   for (const ClassForm& c : RunnableClasses())
-    forms.push_back({"transparent_opaque_class_" + c.name, c.loops, {Conversion::Converter, Merge::Coalesce, c.converter}});
+    forms.push_back(
+        {"transparent_opaque_class_" + c.name, c.loops, {Conversion::Converter, Merge::Coalesce, c.converter, kDirect}});
   for (bool cold : {true, false})
     for (const RowConverter::Variant& v : RowConverter::Variants())
       if (v.supported())

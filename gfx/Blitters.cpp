@@ -158,6 +158,23 @@ std::int16_t CopyDibRect(const RowLoops& loops, const BITMAPINFOHEADER* pDstInfo
   return 1;
 }
 
+std::int16_t CopyDibRect(const RowLoops& loops, const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
+                         std::int16_t xDst, std::int16_t yDst, const RepeatingRows& rows, std::int16_t xSrc,
+                         std::int16_t ySrc, std::int16_t nWidth, std::int16_t nHeight) {
+  if (rows.Empty()) return 0;
+  CopyPlan p{};
+  if (!Plan(pDstInfo, pDstBits, xDst, yDst, rows.Header(), rows.Bits(), xSrc, ySrc, nWidth, nHeight, p)) return 0;
+  // In runs of rows that do not wrap round the period: one or two runs for anything shorter.
+  for (std::int32_t k = 0; k < p.height;) {
+    const std::int64_t row = static_cast<std::int64_t>(p.srcTop) + k;
+    const auto run = static_cast<std::int32_t>(
+        std::min<std::int64_t>(p.height - k, rows.Period() - row % rows.Period()));
+    loops.opaque(p.dst + k * p.dstStep, p.dstStep, rows.Row(row) + p.srcLeft, rows.RowBytes(), p.width, run);
+    k += run;
+  }
+  return 1;
+}
+
 std::int16_t CopyDibRectTransparent(const RowLoops& loops, const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
                                     std::int16_t xDst, std::int16_t yDst, const BITMAPINFOHEADER* pSrcInfo,
                                     const BYTE* pSrcBits, std::int16_t xSrc, std::int16_t ySrc,

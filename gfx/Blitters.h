@@ -9,6 +9,7 @@
 #include <span>
 
 #include "gfx/OpaqueSpans.h"
+#include "gfx/RepeatingRows.h"
 #include "gfx/SpanCopy.h"
 #include "platform/WinTypes.h"
 
@@ -72,6 +73,12 @@ std::int16_t CopyDibRectTransparent(const RowLoops& loops, const BITMAPINFOHEADE
                                     std::int16_t xDst, std::int16_t yDst, const BITMAPINFOHEADER* pSrcInfo,
                                     const BYTE* pSrcBits, std::int16_t xSrc, std::int16_t ySrc,
                                     std::int16_t nWidth, std::int16_t nHeight, std::int16_t nTransparent);
+
+// The opaque copy out of a picture whose rows repeat: the source is the picture `rows` was made
+// from; the same clipping and the same result as CopyDibRect on it, read from the kept rows.
+std::int16_t CopyDibRect(const RowLoops& loops, const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
+                         std::int16_t xDst, std::int16_t yDst, const RepeatingRows& rows, std::int16_t xSrc,
+                         std::int16_t ySrc, std::int16_t nWidth, std::int16_t nHeight);
 
 // The transparent copy of an indexed picture: the source is the picture the index was made
 // from (header and pixels), the transparent value the index's own. The same clipping and the

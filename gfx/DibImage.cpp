@@ -7,6 +7,7 @@
 
 BOOL CDibImage::Load(const ResName& name) {
   m_spans.Clear();
+  m_repeating.Clear();
   m_pDib = LoadPackedDib(name);
   return m_pDib != nullptr;
 }
@@ -24,23 +25,29 @@ std::int16_t CDibImage::GetHeight() const {
 void CDibImage::AdoptPalette(const CPalette* pPalette) {
   const bool indexed = !m_spans.Empty();
   const BYTE key = m_spans.Transparent();
+  const int period = m_repeating.Period();
   m_spans.Clear();
+  m_repeating.Clear();
   RemapDibToPalette(m_pDib, pPalette ? static_cast<HPALETTE>(*pPalette) : nullptr);
   if (indexed) IndexOpaqueSpans(key);
+  if (period > 0) IndexRepeatingRows(period);
 }
 
 void CDibImage::SetDib(BITMAPINFOHEADER* pDib) {
   m_spans.Clear();
+  m_repeating.Clear();
   m_pDib = pDib;
 }
 
 BITMAPINFOHEADER* CDibImage::EditDib() {
   m_spans.Clear();
+  m_repeating.Clear();
   return m_pDib;
 }
 
 BYTE* CDibImage::EditBits() {
   m_spans.Clear();
+  m_repeating.Clear();
   return DibBits(m_pDib);
 }
 
@@ -53,4 +60,14 @@ const OpaqueSpans* CDibImage::GetOpaqueSpans(BYTE nTransparent) const {
   // The pointers and the header's size fields are checked as well: cheap, and a moved block is never taken.
   if (!m_pDib || !m_spans.Describes(m_pDib, GetBits(), nTransparent)) return nullptr;
   return &m_spans;
+}
+
+BOOL CDibImage::IndexRepeatingRows(int period) {
+  if (!m_pDib) return FALSE;
+  return m_repeating.Make(m_pDib, GetBits(), period);
+}
+
+const RepeatingRows* CDibImage::GetRepeatingRows() const {
+  if (!m_pDib || !m_repeating.Describes(m_pDib, GetBits())) return nullptr;
+  return &m_repeating;
 }

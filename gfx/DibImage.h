@@ -1,17 +1,19 @@
 // The holder of one packed DIB. It does not own the block: packed DIBs live
 // until the process ends, and replacing the block releases nothing.
 //
-// A holder may keep an index of its picture's opaque spans for drawing. The
+// A holder may keep an index of its picture's opaque spans for drawing, and a
+// copy of the rows of a picture whose rows repeat for copying out of it. The
 // picture is read through the holder (GetHeader, GetBits are read-only) and
-// changed only through it: AdoptPalette makes the index again from the
-// remapped pixels, Load and SetDib drop it, and EditDib and EditBits drop it
-// before handing out a writable pointer. So an index is never used for
-// pixels other than the ones it was made from.
+// changed only through it: AdoptPalette makes both again from the remapped
+// pixels, Load and SetDib drop them, and EditDib and EditBits drop them
+// before handing out a writable pointer. So neither is ever used for pixels
+// other than the ones it was made from.
 #pragma once
 
 #include <cstdint>
 
 #include "gfx/OpaqueSpans.h"
+#include "gfx/RepeatingRows.h"
 #include "platform/Afx.h"
 #include "platform/Resources.h"
 #include "platform/WinTypes.h"
@@ -44,7 +46,14 @@ class CDibImage : public CObject {
   // The index, when there is one for this transparent value; null otherwise.
   const OpaqueSpans* GetOpaqueSpans(BYTE nTransparent) const;
 
+  // Keeps the first `period` rows apart when the picture's rows repeat every `period` rows,
+  // so that copies out of it read those; FALSE (and nothing kept) when they do not.
+  BOOL IndexRepeatingRows(int period);
+  // The kept rows, when they describe the picture now; null otherwise.
+  const RepeatingRows* GetRepeatingRows() const;
+
  private:
   BITMAPINFOHEADER* m_pDib = nullptr;
   OpaqueSpans m_spans;
+  RepeatingRows m_repeating;
 };

@@ -32,6 +32,11 @@ std::int16_t CSpriteBase::Draw(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
 }
 
 std::int16_t CSpriteBase::Erase(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground) {
+  // A background whose rows repeat is read from its kept rows: the same bytes, from far less memory.
+  if (const RepeatingRows* rows = pBackground->GetRepeatingRows())
+    return CopyDibRect(FastRowLoops(), pDstInfo, pDstBits, m_rectPrev.left, m_rectPrev.top, *rows, m_rectPrev.left,
+                       m_rectPrev.top, static_cast<std::int16_t>(m_rectPrev.right - m_rectPrev.left),
+                       static_cast<std::int16_t>(m_rectPrev.bottom - m_rectPrev.top));
   return CopyDibRect(pDstInfo, pDstBits, m_rectPrev.left, m_rectPrev.top, pBackground->GetHeader(),
                      pBackground->GetBits(), m_rectPrev.left, m_rectPrev.top,
                      static_cast<std::int16_t>(m_rectPrev.right - m_rectPrev.left),

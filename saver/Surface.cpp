@@ -70,6 +70,8 @@ BOOL CMainFrame::CreateSurface() {
   BITMAPINFOHEADER* tile = m_imgBackground.EditDib();
   m_imgBackground.SetDib(snapshot);
   FreePackedDib(tile);
+  // The tiles lie every 200 rows, so the snapshot's rows repeat: erasing reads one period of them.
+  m_imgBackground.IndexRepeatingRows(200);
   return TRUE;
 }
 

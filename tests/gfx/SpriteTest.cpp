@@ -234,4 +234,81 @@ TEST_F(IndexedDrawTest, WritableAccessDropsTheIndex) {
   EXPECT_EQ(img->GetOpaqueSpans(0), nullptr);
 }
 
+// A background whose rows repeat every 5 rows, 37 x 23 (pixel (x, y) = 1 + (x * 7 + (y % 5) * 3) % 250),
+// in either row order; erasing reads its kept rows and must leave what reading the whole picture does.
+class RepeatingBackgroundTest : public ImageFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  static constexpr int kW = 37, kH = 23, kPeriod = 5;
+  CDibImage* MakeBackground(bool topDown) {
+    Image8 picture(kW, kH, topDown);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) picture.At(x, y) = static_cast<BYTE>(1 + (x * 7 + (y % kPeriod) * 3) % 250);
+    BITMAPINFOHEADER* dib =
+        LoadFromBytes(Concat({InfoHeader(kW, topDown ? -kH : kH, 8, 0, 0, 2), ColorTable(2), picture.bits}));
+    return Own(dib);
+  }
+};
+
+TEST_P(RepeatingBackgroundTest, ErasingReadsTheKeptRowsAndLeavesWhatTheWholePictureGives) {
+  CDibImage* background = MakeBackground(GetParam());
+  ASSERT_TRUE(background->IndexRepeatingRows(kPeriod));
+  ASSERT_NE(background->GetRepeatingRows(), nullptr);
+  struct Case {
+    const char* what;
+    int x, y, w, h;
+  } cases[] = {
+      {"inside one period", 3, 1, 9, 3},      {"across period ends", 4, 3, 12, 9},
+      {"from a period's start", 0, 10, 5, 5}, {"taller than the picture", 2, -4, 6, 40},
+      {"past the left and top", -6, -2, 10, 8}, {"past the right and bottom", 30, 18, 12, 9},
+      {"one row at the end", 0, 22, 37, 1},   {"wholly outside", 40, 0, 5, 5},
+  };
+  for (bool targetTopDown : {true, false}) {
+    for (const Case& c : cases) {
+      CPtrArray set;
+      set.SetSize(1);
+      set[0] = MakeImage(c.w, c.h, 1);
+      CSprite sprite(&set);
+      sprite.MoveTo(static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y));
+      sprite.SyncPrevRect();
+      Image8 got(33, 21, targetTopDown), want(33, 21, targetTopDown);
+      std::fill(got.bits.begin(), got.bits.end(), 0xEE);
+      want.bits = got.bits;
+      const std::int16_t erased = sprite.Erase(&got.header, got.bits.data(), background);
+      const std::int16_t copied = CopyDibRect(PlainRowLoops(), &want.header, want.bits.data(),
+                                              static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y),
+                                              background->GetHeader(), background->GetBits(),
+                                              static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y),
+                                              static_cast<std::int16_t>(c.w), static_cast<std::int16_t>(c.h));
+      EXPECT_EQ(erased, copied) << c.what;
+      EXPECT_EQ(got.bits, want.bits) << c.what << (targetTopDown ? ", top-down target" : ", bottom-up target");
+    }
+  }
+}
+
+TEST_P(RepeatingBackgroundTest, RowsAreKeptOnlyForAPictureThatRepeatsAndOnlyWhileItStaysAsItWas) {
+  CDibImage* background = MakeBackground(GetParam());
+  EXPECT_FALSE(background->IndexRepeatingRows(4)) << "the rows repeat every 5, not every 4";
+  EXPECT_FALSE(background->IndexRepeatingRows(kH)) << "a period as tall as the picture repeats nothing";
+  EXPECT_EQ(background->GetRepeatingRows(), nullptr);
+  ASSERT_TRUE(background->IndexRepeatingRows(2 * kPeriod)) << "twice the period repeats too";
+  // One byte of the last row differs: the rows no longer repeat.
+  CDibImage* spoilt = MakeBackground(GetParam());
+  spoilt->EditBits()[GetParam() ? static_cast<std::size_t>(kH - 1) * 40 + 36 : 36] ^= 1;
+  EXPECT_FALSE(spoilt->IndexRepeatingRows(kPeriod));
+
+  // Every writable access drops the kept rows.
+  ASSERT_TRUE(background->IndexRepeatingRows(kPeriod));
+  background->EditBits();
+  EXPECT_EQ(background->GetRepeatingRows(), nullptr);
+  ASSERT_TRUE(background->IndexRepeatingRows(kPeriod));
+  background->EditDib();
+  EXPECT_EQ(background->GetRepeatingRows(), nullptr);
+  ASSERT_TRUE(background->IndexRepeatingRows(kPeriod));
+  background->SetDib(background->EditDib());
+  EXPECT_EQ(background->GetRepeatingRows(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(RowOrders, RepeatingBackgroundTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "TopDown" : "BottomUp"; });
+
 }  // namespace

@@ -228,6 +228,23 @@ TEST(SaverPaint, AfterMaximiseTheScreenShowsTheSurface) {
   }
 }
 
+// The night sky is laid from its tile every 200 rows, so erasing can read one period of the
+// snapshot's rows; a scene no taller than that has nothing that repeats.
+TEST(SaverSetup, TheSnapshotsRowsRepeatEvery200Rows) {
+  const struct {
+    int width, height;
+    bool kept;
+  } cases[] = {{1024, 768, true}, {640, 480, true}, {320, 200, false}};
+  for (const auto& c : cases) {
+    RunOptions options = RunOptions::Settings("Sound=0\n");
+    options.width = c.width;
+    options.height = c.height;
+    SaverRun run(options);
+    CMainFrame* f = run.Start();
+    EXPECT_EQ(f->m_imgBackground.GetRepeatingRows() != nullptr, c.kept) << c.width << " x " << c.height;
+  }
+}
+
 TEST(SaverPaint, OtherSizeNotificationsChangeNothing) {
   SaverRun run;
   CMainFrame* f = run.Construct();

@@ -1,0 +1,47 @@
+#include "gfx/RepeatingRows.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+BOOL RepeatingRows::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, int period) {
+  Clear();
+  if (!pInfo || !pBits || pInfo->biBitCount != 8 || period <= 0) return FALSE;
+  const std::int64_t width = static_cast<std::int16_t>(pInfo->biWidth & 0xFFFF);
+  const std::int64_t height = std::llabs(static_cast<long long>(pInfo->biHeight));
+  // Rows as the copies lay them out: 32-bit aligned, bottom-up unless the height is negative.
+  const std::int64_t rowBytes = (static_cast<std::int64_t>(pInfo->biWidth) * 8 + 31) / 32 * 4;
+  if (width <= 0 || height <= period || rowBytes <= 0) return FALSE;
+  const bool topDown = pInfo->biHeight < 0;
+  const auto row = [&](std::int64_t y) { return pBits + (topDown ? y : height - 1 - y) * rowBytes; };
+  // Only the columns a copy can read are compared; the padding at a row's end is never read.
+  for (std::int64_t y = period; y < height; ++y)
+    if (std::memcmp(row(y), row(y - period), static_cast<std::size_t>(width)) != 0) return FALSE;
+  try {
+    m_rows.resize(static_cast<std::size_t>(period) * static_cast<std::size_t>(rowBytes));
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  for (int y = 0; y < period; ++y)
+    std::memcpy(m_rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes), row(y),
+                static_cast<std::size_t>(rowBytes));
+  m_pInfo = pInfo;
+  m_pBits = pBits;
+  m_biWidth = pInfo->biWidth;
+  m_biHeight = pInfo->biHeight;
+  m_period = period;
+  m_rowBytes = static_cast<std::ptrdiff_t>(rowBytes);
+  return TRUE;
+}
+
+void RepeatingRows::Clear() {
+  m_pInfo = nullptr;
+  m_pBits = nullptr;
+  m_period = 0;
+  m_rows = std::vector<BYTE>();
+}
+
+bool RepeatingRows::Describes(const BITMAPINFOHEADER* pInfo, const BYTE* pBits) const {
+  return m_pInfo != nullptr && pInfo == m_pInfo && pBits == m_pBits && pInfo->biWidth == m_biWidth &&
+         pInfo->biHeight == m_biHeight && pInfo->biBitCount == 8;
+}
