@@ -380,23 +380,37 @@ void ConvertRowScaled(const std::uint8_t* src, std::uint32_t* dst, int count, co
 
 namespace {
 
+// The screen pixels of `area` that the target can show whole (it shows screen pixel (originX,
+// originY) at its (0, 0), each as scale x scale pixels), and where to read them: a backed area
+// from its bitmap, the rest from the screen's pixels. No parts when nothing shows.
+struct Showable {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  PaletteScreen::Part parts[5];
+  int count = 0;
+};
+Showable ShowableParts(const PaletteScreen& screen, RECT area, int originX, int originY, int scale, int targetWidth,
+                       int targetHeight) {
+  Showable s;
+  s.left = std::max({static_cast<int>(area.left), 0, originX});
+  s.top = std::max({static_cast<int>(area.top), 0, originY});
+  s.right = std::min({static_cast<int>(area.right), screen.Width(), originX + targetWidth / scale});
+  s.bottom = std::min({static_cast<int>(area.bottom), screen.Height(), originY + targetHeight / scale});
+  if (s.right <= s.left || s.bottom <= s.top) return s;
+  s.count = screen.ShownParts(RECT{static_cast<std::int16_t>(s.left), static_cast<std::int16_t>(s.top),
+                                   static_cast<std::int16_t>(s.right), static_cast<std::int16_t>(s.bottom)},
+                              s.parts);
+  return s;
+}
+
 // Converts each row with row(src, dst, count) at scale 1, with the table otherwise.
 template <typename Row>
 RECT ConvertAreaWith(const PaletteScreen& screen, RECT area, const PixelTable& table, Row row, int originX,
                      int originY, int scale, std::uint8_t* target, int pitchBytes, int targetWidth, int targetHeight) {
   if (scale < 1) return RECT{};
-  // Screen pixels the target can show: whole pixels only.
-  const int left = std::max({static_cast<int>(area.left), 0, originX});
-  const int top = std::max({static_cast<int>(area.top), 0, originY});
-  const int right = std::min({static_cast<int>(area.right), screen.Width(), originX + targetWidth / scale});
-  const int bottom = std::min({static_cast<int>(area.bottom), screen.Height(), originY + targetHeight / scale});
-  if (right <= left || bottom <= top) return RECT{};
-
-  PaletteScreen::Part parts[5];
-  const int n = screen.ShownParts(RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
-                                       static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)},
-                                  parts);
-  for (int p = 0; p < n; ++p) {
+  const Showable shown = ShowableParts(screen, area, originX, originY, scale, targetWidth, targetHeight);
+  if (shown.count == 0) return RECT{};
+  const auto& parts = shown.parts;
+  for (int p = 0; p < shown.count; ++p) {
     const RECT& r = parts[p].rect;
     const int count = r.right - r.left;
     const int rowBytes = count * scale * 4;
@@ -413,9 +427,10 @@ RECT ConvertAreaWith(const PaletteScreen& screen, RECT area, const PixelTable& t
       for (int k = 1; k < scale; ++k) std::memcpy(first + static_cast<std::ptrdiff_t>(k) * pitchBytes, first, rowBytes);
     }
   }
-  return RECT{static_cast<std::int16_t>((left - originX) * scale), static_cast<std::int16_t>((top - originY) * scale),
-              static_cast<std::int16_t>((right - originX) * scale),
-              static_cast<std::int16_t>((bottom - originY) * scale)};
+  return RECT{static_cast<std::int16_t>((shown.left - originX) * scale),
+              static_cast<std::int16_t>((shown.top - originY) * scale),
+              static_cast<std::int16_t>((shown.right - originX) * scale),
+              static_cast<std::int16_t>((shown.bottom - originY) * scale)};
 }
 
 }  // namespace
@@ -437,25 +452,18 @@ RECT ConvertArea(const PaletteScreen& screen, RECT area, const PixelTable& table
 RECT ConvertArea(const PaletteScreen& screen, RECT area, const RowConverter& converter, int originX, int originY,
                  int scale, std::uint8_t* target, int pitchBytes, int targetWidth, int targetHeight) {
   if (scale == 1) {
-    const int left = std::max({static_cast<int>(area.left), 0, originX});
-    const int top = std::max({static_cast<int>(area.top), 0, originY});
-    const int right = std::min({static_cast<int>(area.right), screen.Width(), originX + targetWidth});
-    const int bottom = std::min({static_cast<int>(area.bottom), screen.Height(), originY + targetHeight});
-    if (right <= left || bottom <= top) return RECT{};
-    // A backed area is read from its bitmap, the rest of the screen from the screen's pixels.
-    PaletteScreen::Part parts[5];
-    const int n = screen.ShownParts(RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
-                                         static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)},
-                                    parts);
-    for (int p = 0; p < n; ++p) {
+    const Showable shown = ShowableParts(screen, area, originX, originY, 1, targetWidth, targetHeight);
+    if (shown.count == 0) return RECT{};
+    const auto& parts = shown.parts;
+    for (int p = 0; p < shown.count; ++p) {
       const RECT& r = parts[p].rect;
       converter.ConvertRows(parts[p].first, parts[p].pitch,
                             target + static_cast<std::ptrdiff_t>(r.top - originY) * pitchBytes +
                                 static_cast<std::ptrdiff_t>(r.left - originX) * 4,
                             pitchBytes, r.right - r.left, r.bottom - r.top);
     }
-    return RECT{static_cast<std::int16_t>(left - originX), static_cast<std::int16_t>(top - originY),
-                static_cast<std::int16_t>(right - originX), static_cast<std::int16_t>(bottom - originY)};
+    return RECT{static_cast<std::int16_t>(shown.left - originX), static_cast<std::int16_t>(shown.top - originY),
+                static_cast<std::int16_t>(shown.right - originX), static_cast<std::int16_t>(shown.bottom - originY)};
   }
   const auto row = [&](const std::uint8_t* src, std::uint32_t* dst, int count) { converter.ConvertRow(src, dst, count); };
   return ConvertAreaWith(screen, area, converter.Table(), row, originX, originY, scale, target, pitchBytes,
