@@ -115,7 +115,6 @@ class PaletteScreen {
   // Settles and forgets the bitmap (const for the same reason as Settle).
   void DropBacking() const;
 
-
   int m_width;
   int m_height;
   mutable std::vector<std::uint8_t> m_pixels;
