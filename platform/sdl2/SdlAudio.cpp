@@ -26,11 +26,14 @@ SdlAudio::~SdlAudio() {
 // Opened on first use: a program that plays nothing never touches the device.
 bool SdlAudio::Open() {
   if (m_device != 0) return true;
-  if (m_tried) return false;
-  m_tried = true;
-  SilenceAlsaDiagnostics();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  m_subsystem = true;
+  if (m_tried && !m_opened) return false;
+  if (!m_tried) {
+    m_tried = true;
+    SilenceAlsaDiagnostics();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    m_subsystem = true;
+  }
+  m_idleSince = 0;
   SDL_AudioSpec want{};
   want.freq = 22050;
   want.format = AUDIO_S16SYS;
@@ -39,7 +42,26 @@ bool SdlAudio::Open() {
   m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &m_spec,
                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE |
                                      SDL_AUDIO_ALLOW_FORMAT_CHANGE);
+  m_opened = m_opened || m_device != 0;
   return m_device != 0;
+}
+
+void SdlAudio::LetGoWhenIdle() {
+  // Long enough for the device's own buffer, filled from the queue, to have played out.
+  constexpr Uint64 kCloseAfterMs = 500;
+  if (m_device == 0) return;
+  if (SDL_GetQueuedAudioSize(m_device) > 0) {
+    m_idleSince = 0;
+    return;
+  }
+  const Uint64 now = SDL_GetTicks64();
+  if (m_idleSince == 0) {
+    m_idleSince = now;
+  } else if (now - m_idleSince >= kCloseAfterMs) {
+    SDL_CloseAudioDevice(m_device);
+    m_device = 0;
+    m_idleSince = 0;
+  }
 }
 
 bool SdlAudio::Queue(const SDL_AudioSpec& from, const std::uint8_t* data, std::uint32_t length) {

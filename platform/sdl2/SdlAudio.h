@@ -21,6 +21,10 @@ class SdlAudio {
   bool Playing();
   // A short tone, unless a sound is playing.
   void Beep();
+  // Called while the program waits: a device that has had nothing to play for a moment is
+  // closed, so that its thread stops waking to feed it silence and the sound server may let
+  // the card sleep. The next sound opens it again.
+  void LetGoWhenIdle();
 
  private:
   bool Open();
@@ -29,5 +33,7 @@ class SdlAudio {
   SDL_AudioDeviceID m_device = 0;
   SDL_AudioSpec m_spec{};
   bool m_tried = false;
+  bool m_opened = false;  // a device was opened once: one closed for idleness may be opened again
+  Uint64 m_idleSince = 0;  // SDL ticks when the queue was first seen empty; 0 while it plays
   bool m_subsystem = false;
 };

@@ -20,6 +20,7 @@ SdlBackend::~SdlBackend() {
 DWORD SdlBackend::Now() { return static_cast<DWORD>(SDL_GetTicks64() - m_start); }
 
 void SdlBackend::WaitForEvent(std::optional<DWORD> until) {
+  m_audio.LetGoWhenIdle();
   if (!m_pending.empty() || (m_foreign && m_foreign->Gone())) return;
   // Tick counts wrap: the difference, read as signed, is what is left.
   std::optional<std::int64_t> left;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -535,6 +536,30 @@ TEST_F(DesktopBackendTest, StopSoundEndsPlayback) {
   EXPECT_TRUE(backend().SoundPlaying());
   backend().StopSound();
   EXPECT_FALSE(backend().SoundPlaying());
+}
+
+// Between sounds the device is let go (its thread stops feeding it silence); the next sound
+// opens it again.
+TEST_F(DesktopBackendTest, TheAudioDeviceIsLetGoBetweenSounds) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  const auto threads = [] {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) n += entry.is_directory() ? 1 : 0;
+    return n;
+  };
+  const int before = threads();
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(backend().PlaySound(SquareWave())) << "round " << round;
+    EXPECT_EQ(threads(), before + 1) << "the device's thread, round " << round;
+    EXPECT_TRUE(backend().SoundPlaying());
+    EXPECT_TRUE(PumpUntil([&] { return !backend().SoundPlaying(); })) << "round " << round;
+    EXPECT_TRUE(PumpUntil([&] { return threads() == before; })) << "the device was kept, round " << round;
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
 }
 
 // How the run-mode window is made depends on what manages the desktop: a
