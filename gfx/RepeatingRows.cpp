@@ -4,13 +4,15 @@
 #include <cstring>
 #include <new>
 
+#include "gfx/PackedDib.h"
+
 BOOL RepeatingRows::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, int period) {
   Clear();
   if (!pInfo || !pBits || pInfo->biBitCount != 8 || period <= 0) return FALSE;
   const std::int64_t width = static_cast<std::int16_t>(pInfo->biWidth & 0xFFFF);
   const std::int64_t height = std::llabs(static_cast<long long>(pInfo->biHeight));
-  // Rows as the copies lay them out: 32-bit aligned, bottom-up unless the height is negative.
-  const std::int64_t rowBytes = (static_cast<std::int64_t>(pInfo->biWidth) * 8 + 31) / 32 * 4;
+  // Rows as the copies lay them out, bottom-up unless the height is negative.
+  const std::int64_t rowBytes = DibRowBytes(pInfo);
   if (width <= 0 || height <= period || rowBytes <= 0) return FALSE;
   const bool topDown = pInfo->biHeight < 0;
   const auto row = [&](std::int64_t y) { return pBits + (topDown ? y : height - 1 - y) * rowBytes; };

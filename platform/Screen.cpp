@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Gdi.h"
+#include "platform/WinUser.h"
 
 namespace {
 std::uint64_t g_lastPaletteSerial = 0;
@@ -54,7 +55,7 @@ void PaletteScreen::TakeDirty(std::vector<RECT>& out) {
   CheckBacking();
   out.clear();
   if (m_paletteChanged) {
-    out.push_back(RECT{0, 0, static_cast<std::int16_t>(m_width), static_cast<std::int16_t>(m_height)});
+    out.push_back(MakeRect(0, 0, m_width, m_height));
     m_dirty.clear();
     m_paletteChanged = false;
   } else {
@@ -64,21 +65,12 @@ void PaletteScreen::TakeDirty(std::vector<RECT>& out) {
   }
 }
 
-namespace {
-RECT IntersectRects(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-  if (r.right <= r.left || r.bottom <= r.top) return RECT{};
-  return r;
-}
-bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-}  // namespace
-
 void PaletteScreen::BeginBacking(const std::uint8_t* row0, std::ptrdiff_t pitch, const RECT& area, int sourceX,
                                  int sourceY, std::function<bool()> stillValid) {
-  DropBacking();
+  EndBacking();
   const RECT clipped =
-      IntersectRects(area, RECT{0, 0, static_cast<std::int16_t>(m_width), static_cast<std::int16_t>(m_height)});
-  if (IsEmptyRect(clipped)) return;
+      IntersectRects(area, MakeRect(0, 0, m_width, m_height));
+  if (IsRectEmpty(clipped)) return;
   m_backing.row0 = row0;
   m_backing.pitch = pitch;
   m_backing.area = clipped;
@@ -97,14 +89,14 @@ bool PaletteScreen::BackedBy(const std::uint8_t* row0, const RECT& area, int sou
   CheckBacking();
   if (!m_backing.active || m_backing.row0 != row0) return false;
   const RECT clipped =
-      IntersectRects(area, RECT{0, 0, static_cast<std::int16_t>(m_width), static_cast<std::int16_t>(m_height)});
+      IntersectRects(area, MakeRect(0, 0, m_width, m_height));
   return clipped == m_backing.area && sourceX + (clipped.left - area.left) == m_backing.sourceX &&
          sourceY + (clipped.top - area.top) == m_backing.sourceY;
 }
 
 void PaletteScreen::NoteBackedCopy(const RECT& r) {
   const RECT c = IntersectRects(r, m_backing.area);
-  if (!m_backing.active || IsEmptyRect(c)) return;
+  if (!m_backing.active || IsRectEmpty(c)) return;
   if (!m_backing.wholeAreaPending) {
     if (m_backing.pending.size() < kMaxPending) {
       m_backing.pending.push_back(c);
@@ -135,7 +127,7 @@ void PaletteScreen::Settle() const {
   m_backing.wholeAreaPending = false;
 }
 
-void PaletteScreen::DropBacking() const {
+void PaletteScreen::EndBacking() const {
   Settle();
   m_backing.active = false;
   m_backing.row0 = nullptr;
@@ -143,20 +135,18 @@ void PaletteScreen::DropBacking() const {
 }
 
 void PaletteScreen::CheckBacking() const {
-  if (m_backing.active && m_backing.stillValid && !m_backing.stillValid()) DropBacking();
+  if (m_backing.active && m_backing.stillValid && !m_backing.stillValid()) EndBacking();
 }
 
-void PaletteScreen::EndBacking() { DropBacking(); }
-
 void PaletteScreen::EndBackingBy(const std::uint8_t* row0) {
-  if (m_backing.active && m_backing.row0 == row0) DropBacking();
+  if (m_backing.active && m_backing.row0 == row0) EndBacking();
 }
 
 int PaletteScreen::ShownParts(const RECT& area, Part (&out)[5]) const {
   CheckBacking();
   const RECT screen{0, 0, static_cast<std::int16_t>(m_width), static_cast<std::int16_t>(m_height)};
   const RECT a = IntersectRects(area, screen);
-  if (IsEmptyRect(a)) return 0;
+  if (IsRectEmpty(a)) return 0;
   const auto fromScreen = [&](const RECT& r) {
     return Part{r, m_pixels.data() + static_cast<std::size_t>(r.top) * m_width + r.left, m_width};
   };
@@ -166,7 +156,7 @@ int PaletteScreen::ShownParts(const RECT& area, Part (&out)[5]) const {
   }
   const RECT& b = m_backing.area;
   const RECT inside = IntersectRects(a, b);
-  if (IsEmptyRect(inside)) {
+  if (IsRectEmpty(inside)) {
     out[0] = fromScreen(a);
     return 1;
   }

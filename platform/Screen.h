@@ -56,8 +56,9 @@ class PaletteScreen {
   // A copy from the backing bitmap into r (inside the backed area) that needs no 8-bit copy:
   // noted and marked dirty.
   void NoteBackedCopy(const RECT& r);
-  // The 8-bit copies of the backing made, its bitmap no longer read.
-  void EndBacking();
+  // The 8-bit copies of the backing made, its bitmap no longer read. Const: what the screen
+  // shows does not change, only where it is kept.
+  void EndBacking() const;
   // Ends the backing when it reads from the bitmap starting at row0 (which is going away).
   void EndBackingBy(const std::uint8_t* row0);
   bool Backed() const { return m_backing.active; }
@@ -112,8 +113,6 @@ class PaletteScreen {
   // Makes the noted copies. Const: what the screen shows does not change, only where it is kept.
   void Settle() const;
   void CopyFromBacking(const RECT& r) const;
-  // Settles and forgets the bitmap (const for the same reason as Settle).
-  void DropBacking() const;
 
   int m_width;
   int m_height;

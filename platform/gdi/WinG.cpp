@@ -11,6 +11,7 @@
 #include "platform/Prefetch.h"
 #include "platform/RowCopy.h"
 #include "platform/Screen.h"
+#include "platform/WinUser.h"
 #include "platform/gdi/BitmapLimits.h"
 #include "platform/gdi/GdiTable.h"
 
@@ -95,12 +96,6 @@ void UpdateTranslation(BitmapObject& source) {
   source.translationValid = true;
 }
 
-RECT Intersection(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-  if (r.right <= r.left || r.bottom <= r.top) return RECT{};
-  return r;
-}
-bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 std::int16_t Clamp16(long long v) { return static_cast<std::int16_t>(std::clamp<long long>(v, -32768, 32767)); }
 
 // A blit of a bitmap shown directly (WinGShowDirect) into a window DC: when what shows of the
@@ -118,16 +113,16 @@ bool ShowDirectly(BitmapObject& source, DeviceContext& to, int xDst, int yDst, i
   const long long offsetY = to.origin.y + static_cast<long long>(yDst) - ySrc;
   const RECT placed{Clamp16(offsetX), Clamp16(offsetY), Clamp16(offsetX + source.width),
                     Clamp16(offsetY + source.height)};
-  const RECT area = Intersection(placed, to.visible.front());
-  if (IsEmptyRect(area)) return false;
+  const RECT area = IntersectRects(placed, to.visible.front());
+  if (IsRectEmpty(area)) return false;
   // What this blit covers: its source rectangle clipped to the bitmap, placed, within the area.
   const long long sx0 = std::max<long long>(xSrc, 0), sy0 = std::max<long long>(ySrc, 0);
   const long long sx1 = std::min<long long>(static_cast<long long>(xSrc) + width, source.width);
   const long long sy1 = std::min<long long>(static_cast<long long>(ySrc) + height, source.height);
   if (sx1 <= sx0 || sy1 <= sy0) return true;  // nothing to copy
-  const RECT piece = Intersection(
+  const RECT piece = IntersectRects(
       RECT{Clamp16(offsetX + sx0), Clamp16(offsetY + sy0), Clamp16(offsetX + sx1), Clamp16(offsetY + sy1)}, area);
-  if (IsEmptyRect(piece)) return true;
+  if (IsRectEmpty(piece)) return true;
 
   PaletteScreen& screen = TheScreen();
   const int sourceX = static_cast<int>(area.left - offsetX);
@@ -173,7 +168,7 @@ BOOL WinGBitBlt(HDC dst, int xDst, int yDst, int width, int height, HDC src, int
   Target target;
   RECT bitmapRect;
   std::span<const RECT> clip;
-  if (to->kind == DcKind::Window && source->showDirect && source->dibSection &&
+  if (to->kind == DcKind::Window && source->showDirect &&
       ShowDirectly(*source, *to, xDst, yDst, width, height, xSrc, ySrc)) {
     return TRUE;
   }
