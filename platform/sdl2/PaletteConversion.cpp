@@ -137,7 +137,7 @@ inline void StreamedRowsAhead(const std::uint8_t* src, std::ptrdiff_t srcPitch, 
 
 // Every row split at its lines: lines(s, d, n) converts and streams n whole lines to the
 // line-aligned d, the ends go through the scalar form. Streamed stores are weakly ordered,
-// so all of them are out before the caller hands the target on.
+// so RowConverter fences them before the target is handed on.
 template <typename Lines>
 inline void StreamRows(const std::uint32_t* table, const std::uint8_t* src, std::ptrdiff_t srcPitch, std::uint8_t* dst,
                        std::ptrdiff_t dstPitch, int count, int rows, Lines lines) {
@@ -151,7 +151,6 @@ inline void StreamRows(const std::uint32_t* table, const std::uint8_t* src, std:
     const int done = split.head + 16 * split.lines;
     RowScalar(table, nullptr, s + done, d + done, count - done);
   }
-  _mm_sfence();
 }
 
 void RowsScalarStreamed(const std::uint32_t* table, const std::uint8_t*, const std::uint8_t* src,
@@ -361,6 +360,12 @@ const RowConverter::Variant& RowConverter::BestCached() {
 
 RowConverter::RowConverter(const PixelTable& table, const Variant& variant) : m_variant(&variant) { SetTable(table); }
 
+void RowConverter::FenceStreams() {
+#if defined(ZUMBLY_X86_64)
+  _mm_sfence();
+#endif
+}
+
 void RowConverter::SetTable(const PixelTable& table) {
   m_table = table;
   for (int k = 0; k < 4; ++k)
@@ -450,18 +455,19 @@ RECT ConvertArea(const PaletteScreen& screen, RECT area, const PixelTable& table
 }
 
 RECT ConvertArea(const PaletteScreen& screen, RECT area, const RowConverter& converter, int originX, int originY,
-                 int scale, std::uint8_t* target, int pitchBytes, int targetWidth, int targetHeight) {
+                 int scale, std::uint8_t* target, int pitchBytes, int targetWidth, int targetHeight, bool fence) {
   if (scale == 1) {
     const Showable shown = ShowableParts(screen, area, originX, originY, 1, targetWidth, targetHeight);
     if (shown.count == 0) return RECT{};
     const auto& parts = shown.parts;
     for (int p = 0; p < shown.count; ++p) {
       const RECT& r = parts[p].rect;
-      converter.ConvertRows(parts[p].first, parts[p].pitch,
+      converter.ConvertRowsUnfenced(parts[p].first, parts[p].pitch,
                             target + static_cast<std::ptrdiff_t>(r.top - originY) * pitchBytes +
                                 static_cast<std::ptrdiff_t>(r.left - originX) * 4,
                             pitchBytes, r.right - r.left, r.bottom - r.top);
     }
+    if (fence && converter.Streams()) RowConverter::FenceStreams();
     return RECT{static_cast<std::int16_t>(shown.left - originX), static_cast<std::int16_t>(shown.top - originY),
                 static_cast<std::int16_t>(shown.right - originX), static_cast<std::int16_t>(shown.bottom - originY)};
   }

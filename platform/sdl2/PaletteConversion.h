@@ -73,11 +73,22 @@ class RowConverter {
   bool Streams() const { return m_variant->streams; }
   void ConvertRow(const std::uint8_t* src, std::uint32_t* dst, int count) const {
     m_variant->rows(m_table.data(), m_planes, src, 0, reinterpret_cast<std::uint8_t*>(dst), 0, count, 1);
+    if (Streams()) FenceStreams();
   }
   void ConvertRows(const std::uint8_t* src, std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch,
                    int count, int rows) const {
+    ConvertRowsUnfenced(src, srcPitch, dst, dstPitch, count, rows);
+    if (Streams()) FenceStreams();
+  }
+  // The same, leaving a streaming variant's stores unordered: the caller runs FenceStreams
+  // once after a batch of them, before anyone else reads the target. A fence waits for every
+  // streamed line to leave, so one per area of a frame measured as much as a tenth of the
+  // conversion.
+  void ConvertRowsUnfenced(const std::uint8_t* src, std::ptrdiff_t srcPitch, std::uint8_t* dst,
+                           std::ptrdiff_t dstPitch, int count, int rows) const {
     m_variant->rows(m_table.data(), m_planes, src, srcPitch, dst, dstPitch, count, rows);
   }
+  static void FenceStreams();
 
  private:
   alignas(64) PixelTable m_table{};
@@ -97,9 +108,11 @@ void ConvertRowScaled(const std::uint8_t* src, std::uint32_t* dst, int count, co
 RECT ConvertArea(const PaletteScreen& screen, RECT area, const PixelTable& table, const PairTable* pairs,
                  int originX, int originY, int scale, std::uint8_t* target, int pitchBytes, int targetWidth,
                  int targetHeight);
-// The same with the converter's rows at scale 1.
+// The same with the converter's rows at scale 1. fence false: the caller fences a streaming
+// converter's stores (RowConverter::FenceStreams) once it has converted all its areas.
 RECT ConvertArea(const PaletteScreen& screen, RECT area, const RowConverter& converter, int originX, int originY,
-                 int scale, std::uint8_t* target, int pitchBytes, int targetWidth, int targetHeight);
+                 int scale, std::uint8_t* target, int pitchBytes, int targetWidth, int targetHeight,
+                 bool fence = true);
 
 // The screen area `area` widened, within `bounds`, so that each of its rows covers whole
 // 64-byte lines of a 32-bit target shown at scale 1 whose pixel (0, 0) shows screen pixel

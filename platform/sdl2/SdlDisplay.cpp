@@ -269,6 +269,7 @@ void SdlDisplay::Exposed(Uint32 windowId) {
                          [windowId](const Shown& s) { return SDL_GetWindowID(s.window.get()) == windowId; });
   if (it == m_shown.end()) return;
   it->needsAll = true;
+  if (HasScreen()) TheScreen().CheckBacking();  // read between messages
   // The screen keeps every pixel, so the window is restored without asking anyone to repaint.
   if (m_lastScreen && HasScreen() && m_lastScreen == &TheScreen()) DrawInto(*it, TheScreen(), {});
 }
@@ -336,7 +337,7 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
       if (direct) {
         const RECT area = wholeLines ? WidenToTargetLines(a, shown.rect, shown.rect.left, pixels, surface->pitch) : a;
         done = ConvertArea(screen, area, m_converter, shown.rect.left, shown.rect.top, m_scale, pixels,
-                           surface->pitch, surface->w, surface->h);
+                           surface->pitch, surface->w, surface->h, false);
       } else {
         const int w = (a.right - a.left) * m_scale;
         const int h = (a.bottom - a.top) * m_scale;
@@ -355,6 +356,7 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
       }
       if (!Empty(done)) updated.push_back(SDL_Rect{done.left, done.top, done.right - done.left, done.bottom - done.top});
     }
+    if (direct && m_converter.Streams()) RowConverter::FenceStreams();
   }
   if (shown.needsAll) {
     SDL_UpdateWindowSurface(shown.window.get());
