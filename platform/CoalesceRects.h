@@ -8,10 +8,15 @@
 
 #include "platform/WinTypes.h"
 
-// Above this many rectangles the pairwise search costs more than it saves; they are left as they are.
-inline constexpr std::size_t kCoalesceLimit = 256;
+// Up to this many rectangles every pair is tried; above it, the pairwise search would cost more
+// than it saves, and only rectangles whose tops lie in the same band of kCoalesceBandRows rows
+// are tried against one another.
+inline constexpr std::size_t kCoalesceLimit = 128;
+inline constexpr int kCoalesceBandRows = 32;
 
 // Replaces pairs of rectangles by their bounding box while that box's area is at most the sum of
 // theirs, until no pair qualifies. Every pixel covered before is covered after, and the total area
-// never grows. Empty rectangles are dropped. Works in place and allocates nothing.
+// never grows. Empty rectangles are dropped. Works in place; above the limit it sorts through a
+// scratch copy of its own (one per thread), so it allocates nothing once that has grown to a
+// frame's worth.
 void CoalesceRects(std::vector<RECT>& rects);

@@ -101,11 +101,33 @@ TEST(CoalesceRectsTest, RandomFramesKeepEveryPixelAndNeverGrow) {
   }
 }
 
-TEST(CoalesceRectsTest, ManyRectanglesAreLeftAsMarked) {
-  std::vector<RECT> rects;
-  for (std::size_t i = 0; i <= kCoalesceLimit; ++i) rects.push_back(Rect(0, 0, 8, 8));
-  CoalesceRects(rects);
-  EXPECT_EQ(rects.size(), kCoalesceLimit + 1);
+// Above the pairwise limit, as a frame of sprites told in bands of rows marks them: every
+// pixel stays covered, the area never grows, and rectangles overlapping within a band join.
+TEST(CoalesceRectsTest, ManyRectanglesJoinWithinBandsOfRows) {
+  std::mt19937 random(5);
+  for (int frame = 0; frame < 10; ++frame) {
+    std::vector<RECT> in;
+    while (in.size() <= kCoalesceLimit * 2) {
+      // A sprite 90 x 160 drawn at two places a few pixels apart, told band by band.
+      const int x = static_cast<int>(random() % 300), y = static_cast<int>(random() % 200) - 20;
+      const int dx = static_cast<int>(random() % 7) - 3, dy = static_cast<int>(random() % 7) - 3;
+      for (int top = y - y % kCoalesceBandRows; top < y + 160; top += kCoalesceBandRows) {
+        const int t = std::max(top, y), b = std::min(top + kCoalesceBandRows, y + 160);
+        in.push_back(Rect(x + 10, t, x + 80, b));
+        in.push_back(Rect(x + 10 + dx, std::max(t, y + dy), x + 80 + dx, b));
+      }
+    }
+    std::vector<RECT> out = in;
+    CoalesceRects(out);
+    EXPECT_LT(out.size(), in.size() * 3 / 4) << "frame " << frame;
+    EXPECT_LE(TotalArea(out), TotalArea(in)) << "frame " << frame;
+    for (int y = -30; y < 400; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (Covered(in, x, y)) ASSERT_TRUE(Covered(out, x, y)) << "pixel " << x << "," << y << " frame " << frame;
+  }
+  std::vector<RECT> same(kCoalesceLimit + 1, Rect(0, 0, 8, 8));
+  CoalesceRects(same);
+  EXPECT_EQ(Show(same), Show({Rect(0, 0, 8, 8)}));
 }
 
 }  // namespace

@@ -91,6 +91,8 @@ TEST(CoalesceRectsTest, JoiningAllocatesNothing) {
   for (int i = 0; i < 50; ++i) frames.push_back(FrameRects(random));
   std::vector<RECT> rects;
   rects.reserve(1024);
+  for (int i = 0; i < 1024; ++i) rects.push_back(Rect(0, i - 100, 1, i - 99));
+  CoalesceRects(rects);  // its scratch grows to more than a frame's worth, over more rows
   AllocationCounter counter;
   std::size_t before = 0, after = 0;
   for (const auto& frame : frames) {
