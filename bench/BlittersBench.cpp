@@ -20,6 +20,7 @@
 #include "gfx/BlitterChoice.h"
 #include "gfx/Blitters.h"
 #include "gfx/DibImage.h"
+#include "gfx/DrawnBands.h"
 #include "gfx/IdentityPalette.h"
 #include "gfx/OpaqueSpans.h"
 #include "gfx/PackedDib.h"
@@ -323,6 +324,7 @@ struct Scene {
     int frame;
     int x, y, dx, dy;
     int px, py, pw, ph;  // the previous rectangle
+    DrawnBands drawn, erased;  // kept only when the step is told to, as the saver's sprites do
     const Picture& Now() const { return animation->frames[static_cast<std::size_t>(frame)]; }
   };
   std::vector<Sprite> sprites;
@@ -347,7 +349,7 @@ struct Scene {
   std::vector<Sprite> start;
   int steps = 0;
 
-  void Step(const StepLoops& loops) {
+  void Step(const StepLoops& loops, bool keepDrawnBands = false) {
     if (steps++ % kCycle == 0) {
       if (start.empty()) start = sprites;
       sprites = start;
@@ -363,12 +365,19 @@ struct Scene {
       if (s.x < -s.Now().W() || s.x > 1024) s.dx = -s.dx;
       if (s.y < -s.Now().H() || s.y > 768) s.dy = -s.dy;
     }
-    for (const Sprite& s : sprites)
+    for (Sprite& s : sprites) {
       CopyDibRect(*loops.rows, surfaceHeader, surfaceBits, s.px, s.py, &snapshot.header, snapshot.bits.data(), s.px,
                   s.py, static_cast<std::int16_t>(s.pw), static_cast<std::int16_t>(s.ph));
-    for (const Sprite& s : sprites) {
+      if (keepDrawnBands) {
+        std::swap(s.erased, s.drawn);
+        s.drawn.Clear();
+      }
+    }
+    for (Sprite& s : sprites) {
       const Picture& p = s.Now();
       const auto w = static_cast<std::int16_t>(p.W()), h = static_cast<std::int16_t>(p.H());
+      if (keepDrawnBands)
+        s.drawn.Record(&s.animation->index[static_cast<std::size_t>(s.frame)], w, h, s.x, s.y, 1024, 768);
       if (loops.spans)
         CopyDibRectTransparent(*loops.spans, s.animation->index[static_cast<std::size_t>(s.frame)], surfaceHeader,
                                surfaceBits, s.x, s.y, 0, 0, w, h);
@@ -422,6 +431,8 @@ struct Presenting {
   Merge merge = Merge::None;
   const RowConverter::Variant* variant = nullptr;
   Source source = Source::Screen;
+  // Each blit tells which bands of it changed (WinGBitBltChanged), as the saver's sprites do.
+  bool told = false;
 };
 
 // The frame step with its presentation: the scene composed in a WinG surface, each sprite's
@@ -436,6 +447,7 @@ struct PresentedScene {
   HBITMAP bitmap = nullptr;
   HGDIOBJ old = nullptr;
   std::vector<RECT> dirty;
+  std::vector<RECT> parts;  // one sprite's changed bands
   std::vector<std::uint32_t> target = std::vector<std::uint32_t>(1024u * 768u);
   Palette256 palette{};
   PixelTable table{};
@@ -499,13 +511,20 @@ struct PresentedScene {
     };
     const Clock::time_point start = Clock::now();
     TheScreen().CheckBacking();  // as the message loop does before each message
-    scene.Step(loops);
+    scene.Step(loops, how.told);
     const Clock::time_point composed = Clock::now();
     // The surface sits at (-1, -1) of a client area of its own size.
     const PaletteScreen& screen = TheScreen();
     for (const Scene::Sprite& s : scene.sprites) {
       const RECT u = Scene::Union(s);
-      WinGBitBlt(windowDC, u.left - 1, u.top - 1, u.right - u.left, u.bottom - u.top, wingDC, u.left, u.top);
+      if (how.told) {
+        parts.clear();
+        DrawnBands::AppendUnion(s.erased, s.drawn, parts);
+        WinGBitBltChanged(windowDC, u.left - 1, u.top - 1, u.right - u.left, u.bottom - u.top, wingDC, u.left, u.top,
+                          parts.data(), static_cast<int>(parts.size()));
+      } else {
+        WinGBitBlt(windowDC, u.left - 1, u.top - 1, u.right - u.left, u.bottom - u.top, wingDC, u.left, u.top);
+      }
     }
     TheScreen().TakeDirty(dirty);
     const Clock::time_point blitted = Clock::now();
@@ -526,12 +545,14 @@ struct PresentedScene {
           ConvertRowPlain(screen.Row(y) + r.left, target.data() + static_cast<std::size_t>(y) * 1024 + r.left,
                           r.right - r.left, palette, PixelLayout{});
       } else if (conversion == Conversion::Converter) {
-        ConvertArea(screen, r, *converter, 0, 0, 1, pixels, 1024 * 4, 1024, 768);
+        ConvertArea(screen, r, *converter, 0, 0, 1, pixels, 1024 * 4, 1024, 768, false);
       } else {
         ConvertArea(screen, r, table, conversion == Conversion::Pairs ? &*pairs : nullptr, 0, 0, 1, pixels, 1024 * 4,
                     1024, 768);
       }
     }
+    // As the display does: the streamed stores are fenced once, before the frame is handed on.
+    if (conversion == Conversion::Converter && converter->Streams()) RowConverter::FenceStreams();
     spent.convert += seconds(merged, Clock::now());
   }
 };
@@ -670,12 +691,16 @@ void RegisterFrameSteps() {
     StepLoops loops;
     Presenting how;
   };
-  // "fast" is what the saver and the SDL display do (the surface shown directly); "fast_copying"
+  // "fast" is what the saver and the SDL display do (the surface shown directly, each blit telling
+  // which bands of it changed); "fast_untold" marks the blits whole; "fast_copying"
   // copies the blits into the screen and converts from there, as the plain form does.
   constexpr Source kDirect = Source::Surface;
   std::vector<Form> forms = {
       {"transparent_opaque_plain", kPlainLoops, {Conversion::Plain, Merge::None, nullptr}},
-      {"transparent_opaque_fast", FastLoops(), {Conversion::Converter, Merge::Coalesce, &RowConverter::Best(), kDirect}},
+      {"transparent_opaque_fast", FastLoops(),
+       {Conversion::Converter, Merge::Coalesce, &RowConverter::Best(), kDirect, true}},
+      {"transparent_opaque_fast_untold", FastLoops(),
+       {Conversion::Converter, Merge::Coalesce, &RowConverter::Best(), kDirect}},
       {"transparent_opaque_fast_copying", FastLoops(), {Conversion::Converter, Merge::Coalesce, &RowConverter::Best()}},
       {"transparent_opaque_fast_overlapping", FastLoops(),
        {Conversion::Converter, Merge::None, &RowConverter::Best(), kDirect}},
@@ -690,7 +715,7 @@ void RegisterFrameSteps() {
           {std::string("transparent_opaque_fast_") + v.name, FastLoops(), {Conversion::Converter, Merge::Coalesce, &v, kDirect}});
   for (const ClassForm& c : RunnableClasses())
     forms.push_back(
-        {"transparent_opaque_class_" + c.name, c.loops, {Conversion::Converter, Merge::Coalesce, c.converter, kDirect}});
+        {"transparent_opaque_class_" + c.name, c.loops, {Conversion::Converter, Merge::Coalesce, c.converter, kDirect, true}});
   for (bool cold : {true, false})
     for (const RowConverter::Variant& v : RowConverter::Variants())
       if (v.supported())

@@ -1,5 +1,6 @@
 #include "gfx/OpaqueSpans.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -16,6 +17,7 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
   const bool topDown = pInfo->biHeight < 0;
   try {
     m_rowStart.reserve(static_cast<std::size_t>(height) + 1);
+    m_rowHull.reserve(static_cast<std::size_t>(height));
     m_rowStart.push_back(0);
     for (long long y = 0; y < height; ++y) {
       const BYTE* row = pBits + (topDown ? y : height - 1 - y) * rowBytes;
@@ -26,10 +28,13 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
         while (x < width && row[x] != nTransparent) ++x;
         m_spans.push_back(Span{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(x)});
       }
+      const std::uint32_t first = m_rowStart.back();
       m_rowStart.push_back(static_cast<std::uint32_t>(m_spans.size()));
+      m_rowHull.push_back(first == m_spans.size() ? Span{0, 0} : Span{m_spans[first].begin, m_spans.back().end});
     }
     m_spans.shrink_to_fit();
     MakeMoves();
+    MakeBandHulls();
   } catch (const std::bad_alloc&) {
     Clear();
     return FALSE;
@@ -69,6 +74,27 @@ void OpaqueSpans::MakeMoves() {
   m_moveStart[kMoveClasses] = static_cast<std::uint32_t>(m_moves.size());
 }
 
+void OpaqueSpans::MakeBandHulls() {
+  const int height = static_cast<int>(m_rowHull.size());
+  m_bandStart.push_back(0);
+  for (int phase = 0; phase < kBandRows; ++phase) {
+    for (int top = 0, bottom = std::min(height, kBandRows - phase); top < height;
+         top = bottom, bottom = std::min(height, top + kBandRows)) {
+      BandHull b{static_cast<std::int16_t>(bottom), static_cast<std::int16_t>(top), 0x7FFF, 0};
+      for (int row = top; row < bottom; ++row) {
+        const Span h = m_rowHull[static_cast<std::size_t>(row)];
+        if (h.begin >= h.end) continue;
+        b.top = std::min<std::int16_t>(b.top, static_cast<std::int16_t>(row));
+        b.bottom = static_cast<std::int16_t>(row + 1);
+        b.left = std::min<std::int16_t>(b.left, static_cast<std::int16_t>(h.begin));
+        b.right = std::max<std::int16_t>(b.right, static_cast<std::int16_t>(h.end));
+      }
+      m_bandHulls.push_back(b.top < b.bottom ? b : BandHull{0, 0, 0, 0});
+    }
+    m_bandStart.push_back(static_cast<std::uint32_t>(m_bandHulls.size()));
+  }
+}
+
 void OpaqueSpans::Clear() {
   m_pInfo = nullptr;
   m_pBits = nullptr;
@@ -77,6 +103,9 @@ void OpaqueSpans::Clear() {
   m_transparent = 0;
   m_rowStart.clear();
   m_spans.clear();
+  m_rowHull.clear();
+  m_bandHulls.clear();
+  m_bandStart.clear();
   m_moves.clear();
   for (std::uint32_t& start : m_moveStart) start = 0;
 }

@@ -52,6 +52,19 @@ class OpaqueSpans {
     return {m_spans.data() + m_rowStart[static_cast<std::size_t>(y)],
             m_spans.data() + m_rowStart[static_cast<std::size_t>(y) + 1]};
   }
+  // From the first opaque column of row y to the end of its last; begin == end for a row with none.
+  Span RowHull(int y) const { return m_rowHull[static_cast<std::size_t>(y)]; }
+  // The picture placed with its top row on row `phase` (0 to kBandRows - 1) of a band of
+  // kBandRows rows: for each band it then reaches, top to bottom, its rows [top, bottom) that
+  // hold opaque pixels and the columns from the first to the end of the last (empty if none).
+  static constexpr int kBandRows = 32;
+  struct BandHull {
+    std::int16_t top, bottom, left, right;
+  };
+  std::span<const BandHull> BandHulls(int phase) const {
+    return {m_bandHulls.data() + m_bandStart[static_cast<std::size_t>(phase)],
+            m_bandHulls.data() + m_bandStart[static_cast<std::size_t>(phase) + 1]};
+  }
   // The moves of one size class (kMoveSizes[c]).
   std::span<const Move> Moves(int c) const {
     return {m_moves.data() + m_moveStart[c], m_moves.data() + m_moveStart[c + 1]};
@@ -62,6 +75,7 @@ class OpaqueSpans {
 
  private:
   void MakeMoves();
+  void MakeBandHulls();
 
   const BITMAPINFOHEADER* m_pInfo = nullptr;
   const BYTE* m_pBits = nullptr;
@@ -72,6 +86,9 @@ class OpaqueSpans {
   BYTE m_transparent = 0;
   std::vector<std::uint32_t> m_rowStart;  // Height() + 1 entries into m_spans
   std::vector<Span> m_spans;
+  std::vector<Span> m_rowHull;  // Height() entries
+  std::vector<BandHull> m_bandHulls;
+  std::vector<std::uint32_t> m_bandStart;  // kBandRows + 1 entries into m_bandHulls
   std::vector<Move> m_moves;
   std::uint32_t m_moveStart[kMoveClasses + 1] = {};
 };

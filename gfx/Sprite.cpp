@@ -1,11 +1,17 @@
 #include "gfx/Sprite.h"
 
+#include <cstdlib>
+#include <utility>
+
 #include "gfx/Blitters.h"
+#include "platform/WinUser.h"
 
 void CSpriteBase::SetImage(CDibImage* pImage) {
   m_pImage = pImage;
   m_rect = RECT{0, 0, pImage->GetWidth(), pImage->GetHeight()};
   m_rectPrev = m_rect;
+  m_drawn.Reserve(pImage->GetHeight());
+  m_erased.Reserve(pImage->GetHeight());
 }
 
 void CSpriteBase::OffsetBy(std::int16_t dx, std::int16_t dy) {
@@ -23,7 +29,11 @@ void CSpriteBase::MoveTo(std::int16_t x, std::int16_t y) {
 }
 
 std::int16_t CSpriteBase::Draw(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t nTransparent) {
-  if (const OpaqueSpans* spans = m_pImage->GetOpaqueSpans(static_cast<BYTE>(nTransparent & 0xFF)))
+  const OpaqueSpans* spans = m_pImage->GetOpaqueSpans(static_cast<BYTE>(nTransparent & 0xFF));
+  if (!m_drawn.Empty()) m_erasesWhatItDraws = false;  // the earlier pixels stay where they are
+  m_drawn.Record(spans, m_pImage->GetWidth(), m_pImage->GetHeight(), m_rect.left, m_rect.top, pDstInfo->biWidth,
+                 std::abs(pDstInfo->biHeight));
+  if (spans)
     return CopyDibRectTransparent(*spans, pDstInfo, pDstBits, m_rect.left, m_rect.top, 0, 0, m_pImage->GetWidth(),
                                   m_pImage->GetHeight());
   return CopyDibRectTransparent(pDstInfo, pDstBits, m_rect.left, m_rect.top, m_pImage->GetHeader(),
@@ -32,6 +42,11 @@ std::int16_t CSpriteBase::Draw(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
 }
 
 std::int16_t CSpriteBase::Erase(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground) {
+  // What was drawn is restored only where it lies inside the rectangle erased.
+  const RECT drawn = m_drawn.Bounds();
+  if (!m_drawn.Empty() && !(IntersectRects(drawn, m_rectPrev) == drawn)) m_erasesWhatItDraws = false;
+  std::swap(m_erased, m_drawn);
+  m_drawn.Clear();
   // A background whose rows repeat is read from its kept rows: the same bytes, from far less memory.
   if (const RepeatingRows* rows = pBackground->GetRepeatingRows())
     return CopyDibRect(FastRowLoops(), pDstInfo, pDstBits, m_rectPrev.left, m_rectPrev.top, *rows, m_rectPrev.left,

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
+#include <vector>
+
 #include "gfx/DibImage.h"
+#include "gfx/DrawnBands.h"
 #include "platform/Afx.h"
 #include "platform/WinTypes.h"
 
@@ -29,10 +32,22 @@ class CSpriteBase : public CObject {
   // Restores m_rectPrev from a background that shares the destination's coordinates.
   std::int16_t Erase(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground);
 
+  // Appends rectangles holding every pixel that the last Erase and the Draws since can have
+  // changed, in bands of rows: what it drew before and erased, and what it drew after.
+  void AppendChangedParts(std::vector<RECT>& out) const { DrawnBands::AppendUnion(m_erased, m_drawn, out); }
+  // False once this sprite has left pixels on the surface that no Erase of it restored (drawn
+  // twice with no Erase between, or moved before erasing): the changed parts miss those.
+  bool ErasesWhatItDraws() const { return m_erasesWhatItDraws; }
+
  protected:
   CDibImage* m_pImage = nullptr;
   RECT m_rect{};
   RECT m_rectPrev{};
+
+ private:
+  DrawnBands m_drawn;   // what the last Draw left on the surface, until an Erase restores it
+  DrawnBands m_erased;  // what the last Erase restored of it
+  bool m_erasesWhatItDraws = true;
 };
 
 class CSprite : public CSpriteBase {

@@ -97,6 +97,22 @@ bool PaletteScreen::BackedBy(const std::uint8_t* row0, const RECT& area, int sou
 void PaletteScreen::NoteBackedCopy(const RECT& r) {
   const RECT c = IntersectRects(r, m_backing.area);
   if (!m_backing.active || IsRectEmpty(c)) return;
+  NotePending(c);
+  MarkDirty(c);
+}
+
+void PaletteScreen::NoteBackedCopy(const RECT& r, std::span<const RECT> changed, POINT offset) {
+  const RECT c = IntersectRects(r, m_backing.area);
+  if (!m_backing.active || IsRectEmpty(c)) return;
+  NotePending(c);
+  for (const RECT& part : changed) {
+    const RECT moved{static_cast<std::int16_t>(part.left + offset.x), static_cast<std::int16_t>(part.top + offset.y),
+                     static_cast<std::int16_t>(part.right + offset.x), static_cast<std::int16_t>(part.bottom + offset.y)};
+    if (const RECT m = IntersectRects(moved, c); !IsRectEmpty(m)) MarkDirty(m);
+  }
+}
+
+void PaletteScreen::NotePending(const RECT& c) {
   if (!m_backing.wholeAreaPending) {
     if (m_backing.pending.size() < kMaxPending) {
       m_backing.pending.push_back(c);
@@ -105,7 +121,6 @@ void PaletteScreen::NoteBackedCopy(const RECT& r) {
       m_backing.pending.clear();
     }
   }
-  MarkDirty(c);
 }
 
 void PaletteScreen::CopyFromBacking(const RECT& r) const {
@@ -143,7 +158,6 @@ void PaletteScreen::EndBackingBy(const std::uint8_t* row0) {
 }
 
 int PaletteScreen::ShownParts(const RECT& area, Part (&out)[5]) const {
-  CheckBacking();
   const RECT screen{0, 0, static_cast<std::int16_t>(m_width), static_cast<std::int16_t>(m_height)};
   const RECT a = IntersectRects(area, screen);
   if (IsRectEmpty(a)) return 0;

@@ -56,6 +56,9 @@ class PaletteScreen {
   // A copy from the backing bitmap into r (inside the backed area) that needs no 8-bit copy:
   // noted and marked dirty.
   void NoteBackedCopy(const RECT& r);
+  // The same, where only `changed` moved by `offset` (parts of r, by the copier's word) can
+  // differ from what the screen shows: the whole of r is noted, only those parts are marked.
+  void NoteBackedCopy(const RECT& r, std::span<const RECT> changed, POINT offset);
   // The 8-bit copies of the backing made, its bitmap no longer read. Const: what the screen
   // shows does not change, only where it is kept.
   void EndBacking() const;
@@ -68,7 +71,10 @@ class PaletteScreen {
 
   // Where to read the pixels of `area` (clipped to the screen): up to five disjoint parts,
   // each read from first + (y - part.top) * pitch + (x - part.left). A backed area's part
-  // comes from its bitmap. Returns the number of parts written to out.
+  // comes from its bitmap. Returns the number of parts written to out. The backing is taken as
+  // it stood when last checked: a display reads a frame's areas after TakeDirty (which checks),
+  // and one reading at another time runs CheckBacking first. Asking for every area measured
+  // more than the rest of the bookkeeping.
   struct Part {
     RECT rect;
     const std::uint8_t* first;
@@ -113,6 +119,7 @@ class PaletteScreen {
   // Makes the noted copies. Const: what the screen shows does not change, only where it is kept.
   void Settle() const;
   void CopyFromBacking(const RECT& r) const;
+  void NotePending(const RECT& c);
 
   int m_width;
   int m_height;

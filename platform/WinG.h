@@ -21,3 +21,11 @@ BOOL WinGBitBlt(HDC dst, int xDst, int yDst, int width, int height, HDC src, int
 // The caller promises to blit every change it makes to the bitmap before it returns to the
 // message loop: between its blits, the screen may show the bitmap's newest pixels.
 BOOL WinGShowDirect(HDC wing, BOOL on);
+
+// Our own addition: WinGBitBlt, with the caller's word that of the copied rectangle only the
+// `count` rectangles `changed` (in the bitmap's coordinates) can differ from what this bitmap
+// last put there. Where the screen shows the bitmap directly, only those parts are marked for
+// the display to redraw; everywhere else it is WinGBitBlt. The screen's own copy, if anyone
+// asks for it, still receives the whole rectangle.
+BOOL WinGBitBltChanged(HDC dst, int xDst, int yDst, int width, int height, HDC src, int xSrc, int ySrc,
+                       const RECT* changed, int count);

@@ -1,6 +1,7 @@
 // One frame step: move every sprite, restore the background under the old
 // places, draw the new ones, present the changed rectangles, and launch the
 // next burst once the last star of this one has left the scene.
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/Rand.h"
@@ -75,8 +76,23 @@ void CMainFrame::OnTimer(UINT) {
   for (int i = 0; i < m_nStars; ++i) m_pStars[i]->Draw(surface, m_pBits, 0);
   m_pBanner->Draw(surface, m_pBits, 0);
 
+  // A sprite that restores all it draws says which of its pixels can have changed, so that a
+  // screen showing the surface directly redraws only those; once one has not, every sprite's
+  // whole rectangle counts, as the pixels it left may be erased by any other.
+  auto untracked = [](const CSprite& s) { return !s.ErasesWhatItDraws(); };
+  if (untracked(*m_pBanner) || std::any_of(m_pStars, m_pStars + m_nStars, [&](CSprite* s) { return untracked(*s); }) ||
+      std::any_of(m_pChars, m_pChars + m_nChars, [&](CSprite* s) { return untracked(*s); }) ||
+      std::any_of(m_pBursts, m_pBursts + m_nBurstStars, [&](CSprite* s) { return untracked(*s); }))
+    m_bChangesTracked = FALSE;
   auto present = [this](CSprite& s) {
-    PresentRect(UnionRects(*s.GetRect(), *s.GetPrevRect()));
+    const RECT r = UnionRects(*s.GetRect(), *s.GetPrevRect());
+    if (m_bChangesTracked) {
+      m_changedParts.clear();
+      s.AppendChangedParts(m_changedParts);
+      PresentChanged(r, m_changedParts);
+    } else {
+      PresentRect(r);
+    }
     s.SyncPrevRect();
   };
   present(*m_pBanner);

@@ -183,6 +183,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CMainFrame::PlaceSprites() {
+  m_changedParts.reserve(64);  // more than any sprite's bands, so presenting allocates nothing
   for (int i = 0; i < m_nBurstStars; ++i) {
     CSprite* star = m_pBursts[i] = new CSprite(&m_framesBurst);
     star->m_bActive = 1;

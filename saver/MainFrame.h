@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gfx/DibImage.h"
 #include "gfx/IdentityPalette.h"
@@ -65,6 +66,8 @@ class CMainFrame : public CFrameWnd {
   // FALSE when the surface or its snapshot could not be made (no memory for them).
   BOOL CreateSurface();
   void PresentRect(const RECT& r);
+  // Presents r, of which only `changed` can differ from what was presented there last.
+  void PresentChanged(const RECT& r, const std::vector<RECT>& changed);
   void PresentAll();
   void RealizeIdentityPalette();
 
@@ -112,6 +115,11 @@ class CMainFrame : public CFrameWnd {
   UINT m_nTimerID = 0;
   std::int16_t m_bSized = 0;
   POINT m_ptLastMouse{};
+
+ private:
+  // Whether every sprite has restored all it drew, so that each can say what of it changed.
+  BOOL m_bChangesTracked = TRUE;
+  std::vector<RECT> m_changedParts;  // one sprite's, kept for its room
 
  protected:
   const MessageMapBase* GetMessageMap() const override;

@@ -80,6 +80,11 @@ void CMainFrame::PresentRect(const RECT& r) {
              m_hdcWinG, r.left, r.top);
 }
 
+void CMainFrame::PresentChanged(const RECT& r, const std::vector<RECT>& changed) {
+  WinGBitBltChanged(m_pClientDC->GetSafeHdc(), m_xOffset + r.left, m_yOffset + r.top, r.right - r.left,
+                    r.bottom - r.top, m_hdcWinG, r.left, r.top, changed.data(), static_cast<int>(changed.size()));
+}
+
 void CMainFrame::PresentAll() {
   WinGBitBlt(m_pClientDC->GetSafeHdc(), m_xOffset, m_yOffset, m_nWidth, m_nHeight, m_hdcWinG, 0, 0);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <span>
 
 #include "platform/Gdi.h"
@@ -103,7 +104,7 @@ std::int16_t Clamp16(long long v) { return static_cast<std::int16_t>(std::clamp<
 // part of it that the bitmap reaches straight from the bitmap. The blit that first covers all
 // of that part starts it; later ones only say which pixels changed. False: copy as usual.
 bool ShowDirectly(BitmapObject& source, DeviceContext& to, int xDst, int yDst, int width, int height, int xSrc,
-                  int ySrc) {
+                  int ySrc, std::optional<std::span<const RECT>> changed) {
   ResolveWindowClip(to);
   if (to.visible.size() != 1 || !CurrentWindowGeometry()) return false;
   UpdateTranslation(source);
@@ -128,7 +129,11 @@ bool ShowDirectly(BitmapObject& source, DeviceContext& to, int xDst, int yDst, i
   const int sourceX = static_cast<int>(area.left - offsetX);
   const int sourceY = static_cast<int>(area.top - offsetY);
   if (screen.BackedBy(source.Row(0), area, sourceX, sourceY)) {
-    screen.NoteBackedCopy(piece);
+    if (changed) {
+      screen.NoteBackedCopy(piece, *changed, POINT{static_cast<int>(offsetX), static_cast<int>(offsetY)});
+    } else {
+      screen.NoteBackedCopy(piece);
+    }
     return true;
   }
   if (!(piece == area)) return false;
@@ -144,6 +149,10 @@ bool ShowDirectly(BitmapObject& source, DeviceContext& to, int xDst, int yDst, i
   return true;
 }
 
+// WinGBitBlt; `changed`, when given, as WinGBitBltChanged's.
+BOOL Blit(HDC dst, int xDst, int yDst, int width, int height, HDC src, int xSrc, int ySrc,
+          std::optional<std::span<const RECT>> changed);
+
 }  // namespace
 
 BOOL WinGShowDirect(HDC wing, BOOL on) {
@@ -158,6 +167,20 @@ BOOL WinGShowDirect(HDC wing, BOOL on) {
 }
 
 BOOL WinGBitBlt(HDC dst, int xDst, int yDst, int width, int height, HDC src, int xSrc, int ySrc) {
+  return Blit(dst, xDst, yDst, width, height, src, xSrc, ySrc, std::nullopt);
+}
+
+BOOL WinGBitBltChanged(HDC dst, int xDst, int yDst, int width, int height, HDC src, int xSrc, int ySrc,
+                       const RECT* changed, int count) {
+  if (!changed || count < 0) count = 0;
+  return Blit(dst, xDst, yDst, width, height, src, xSrc, ySrc,
+              std::span<const RECT>(changed, static_cast<std::size_t>(count)));
+}
+
+namespace {
+
+BOOL Blit(HDC dst, int xDst, int yDst, int width, int height, HDC src, int xSrc, int ySrc,
+          std::optional<std::span<const RECT>> changed) {
   GdiTable& table = Table();
   DeviceContext* from = table.FindDC(src);
   DeviceContext* to = table.FindDC(dst);
@@ -169,7 +192,7 @@ BOOL WinGBitBlt(HDC dst, int xDst, int yDst, int width, int height, HDC src, int
   RECT bitmapRect;
   std::span<const RECT> clip;
   if (to->kind == DcKind::Window && source->showDirect &&
-      ShowDirectly(*source, *to, xDst, yDst, width, height, xSrc, ySrc)) {
+      ShowDirectly(*source, *to, xDst, yDst, width, height, xSrc, ySrc, changed)) {
     return TRUE;
   }
   if (to->kind == DcKind::Memory) {
@@ -244,3 +267,5 @@ BOOL WinGBitBlt(HDC dst, int xDst, int yDst, int width, int height, HDC src, int
   }
   return TRUE;
 }
+
+}  // namespace

@@ -145,6 +145,52 @@ TEST_F(SpriteTest, SpriteOutsideTheSurfaceDrawsAndErasesNothing) {
 }
 
 
+// A sprite can say what of it changed only while each Erase restores all that it drew. Drawing
+// again before erasing, or moving the rectangle to erase away from the drawing, leaves pixels
+// behind that it no longer knows of, for good.
+TEST_F(SpriteTest, ChangesAreTrackedOnlyWhileEachEraseRestoresTheDrawing) {
+  CPtrArray set = MakeSet(2, 5, 5);
+  CDibImage* background = MakeImage(40, 40, 50);
+  const struct {
+    const char* what;
+    void (*steps)(CSprite&, Image8&, CDibImage*);
+    bool tracked;
+  } cases[] = {
+      {"moved, erased, drawn", [](CSprite& s, Image8& i, CDibImage* b) {
+         s.OffsetBy(3, 2);
+         s.Erase(&i.header, i.bits.data(), b);
+         s.NextFrame();
+         s.Draw(&i.header, i.bits.data(), 0);
+       }, true},
+      {"erased twice", [](CSprite& s, Image8& i, CDibImage* b) {
+         s.Erase(&i.header, i.bits.data(), b);
+         s.Erase(&i.header, i.bits.data(), b);
+       }, true},
+      {"drawn again unerased", [](CSprite& s, Image8& i, CDibImage*) {
+         s.OffsetBy(3, 2);
+         s.Draw(&i.header, i.bits.data(), 0);
+       }, false},
+      {"placed elsewhere, then erased", [](CSprite& s, Image8& i, CDibImage* b) {
+         s.MoveTo(20, 20);
+         s.Erase(&i.header, i.bits.data(), b);
+         s.Draw(&i.header, i.bits.data(), 0);
+       }, false},
+  };
+  for (const auto& c : cases) {
+    CSprite sprite(&set);
+    Image8 surface(40, 40, true);
+    sprite.MoveTo(4, 4);
+    sprite.Draw(&surface.header, surface.bits.data(), 0);
+    c.steps(sprite, surface, background);
+    EXPECT_EQ(sprite.ErasesWhatItDraws(), c.tracked) << c.what;
+    sprite.OffsetBy(1, 1);
+    sprite.Erase(&surface.header, surface.bits.data(), background);
+    sprite.Draw(&surface.header, surface.bits.data(), 0);
+    EXPECT_EQ(sprite.ErasesWhatItDraws(), c.tracked) << c.what << ", a step later";
+  }
+}
+
+
 // A drawing from the index must show exactly what the plain loop shows from the pixels as they
 // are now. Each change below alters which pixels are transparent after the index was made.
 class IndexedDrawTest : public ImageFixture {

@@ -264,3 +264,65 @@ TEST(FrameStepRender, TheSameSeedGivesTheSamePixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scene is shown straight from the surface, and each sprite tells the screen only the bands
+// of its rectangle that can have changed. Over many steps (stars wrapping, bursts landing and
+// starting again, characters bouncing off every edge) every surface pixel that changed in a
+// step lies in what the screen was told that step, and the parts told are well under the
+// rectangles presented.
+TEST(FrameStepChanges, EveryChangedPixelIsInWhatTheScreenIsTold) {
+  for (const auto [width, height] : {std::pair{1024, 768}, std::pair{333, 251}}) {
+    RunOptions options = RunOptions::Settings("Sound=0\nNumBalls=1016\nNumStars=90\n");
+    options.width = width;
+    options.height = height;
+    SaverRun run(options);
+    CMainFrame* f = run.Start();
+    const BITMAPINFOHEADER& h = f->m_bmi.bmiHeader;
+    const int stride = (h.biWidth + 3) & ~3;
+    const auto at = [&](const std::vector<BYTE>& bits, int x, int y) {
+      return bits[static_cast<std::size_t>(h.biHeight < 0 ? y : f->m_nHeight - 1 - y) * stride + x];
+    };
+    POINT origin{f->m_xOffset, f->m_yOffset};
+    ClientToScreen(f->m_hWnd, &origin);
+    const std::size_t size = static_cast<std::size_t>(stride) * f->m_nHeight;
+    std::vector<RECT> told;
+    const int screenWidth = TheScreen().Width(), screenHeight = TheScreen().Height();
+    std::vector<bool> covered(static_cast<std::size_t>(screenWidth) * screenHeight);
+    long long toldArea = 0, presentedArea = 0, changedPixels = 0;
+    for (int step = 0; step < 400; ++step) {
+      run.Backend().RunUntilIdle();
+      TheScreen().TakeDirty(told);
+      ASSERT_TRUE(TheScreen().Backed()) << "step " << step;
+      const std::vector<BYTE> before(f->m_pBits, f->m_pBits + size);
+      run.Step();
+      for (CSprite* s : f->m_pChars)
+        if (s) presentedArea += static_cast<long long>(s->GetRect()->right - s->GetRect()->left) * (s->GetRect()->bottom - s->GetRect()->top);
+      TheScreen().TakeDirty(told);
+      for (const RECT& r : told) toldArea += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+      const std::vector<BYTE> after(f->m_pBits, f->m_pBits + size);
+      std::fill(covered.begin(), covered.end(), false);
+      for (const RECT& r : told)
+        for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, screenHeight); ++y)
+          std::fill_n(covered.begin() + static_cast<std::ptrdiff_t>(y) * screenWidth + std::max<int>(r.left, 0),
+                      std::max(0, std::min<int>(r.right, screenWidth) - std::max<int>(r.left, 0)), true);
+      for (int y = 0; y < f->m_nHeight; ++y) {
+        for (int x = 0; x < f->m_nWidth; ++x) {
+          if (at(before, x, y) == at(after, x, y)) continue;
+          ++changedPixels;
+          const int sx = x + origin.x, sy = y + origin.y;
+          if (sx < 0 || sy < 0 || sx >= screenWidth || sy >= screenHeight) continue;
+          ASSERT_TRUE(covered[static_cast<std::size_t>(sy) * screenWidth + sx])
+              << width << " x " << height << ", step " << step << ": surface pixel " << x << ", " << y
+              << " changed and the screen was not told";
+        }
+      }
+    }
+    EXPECT_GT(changedPixels, 0);
+    // The characters' rectangles alone hold more than everything told.
+    EXPECT_LT(toldArea, presentedArea) << width << " x " << height;
+  }
+}
+
+}  // namespace

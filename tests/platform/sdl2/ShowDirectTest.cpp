@@ -1,5 +1,5 @@
 // A WinG bitmap shown directly (WinGShowDirect): the screen reads the bitmap in place instead of
-// keeping a copy. One script of blits, drawing by others, window changes, palette changes and
+// keeping a copy. One script of blits (some telling which part of them changed), drawing by others, window changes, palette changes and
 // reads runs twice, with the bitmap shown directly and without; the screen's pixels and the
 // pictures converted from its dirty rectangles, as a display makes them, must agree at every
 // step, and the bitmap must really have been shown directly for much of the run.
@@ -77,12 +77,19 @@ Trace RunScript(const Layout& layout, bool direct, unsigned seed) {
     return bits[(layout.topDown ? y : kBitmapH - 1 - y) * kBitmapW + x];
   };
   // Changes a rectangle of the bitmap (clipped to it) and blits it, as the bitmap's owner promises.
-  const auto changeAndBlit = [&](int x, int y, int w, int h) {
+  // With a margin, a wider rectangle is blitted and the changed one told (WinGBitBltChanged).
+  const auto changeAndBlit = [&](int x, int y, int w, int h, int margin = 0) {
     const std::uint8_t value = static_cast<std::uint8_t>(below(256));
     for (int yy = std::max(y, 0); yy < std::min(y + h, kBitmapH); ++yy)
       for (int xx = std::max(x, 0); xx < std::min(x + w, kBitmapW); ++xx)
         pixel(xx, yy) = static_cast<std::uint8_t>(value + xx);
-    WinGBitBlt(dc, layout.bitmapAt.x + x, layout.bitmapAt.y + y, w, h, wing, x, y);
+    if (margin == 0) {
+      WinGBitBlt(dc, layout.bitmapAt.x + x, layout.bitmapAt.y + y, w, h, wing, x, y);
+      return;
+    }
+    const RECT changed = Rect(x, y, x + w, y + h);
+    WinGBitBltChanged(dc, layout.bitmapAt.x + x - margin, layout.bitmapAt.y + y - margin, w + 2 * margin,
+                      h + 2 * margin, wing, x - margin, y - margin, &changed, 1);
   };
   const auto presentAll = [&] { WinGBitBlt(dc, layout.bitmapAt.x, layout.bitmapAt.y, kBitmapW, kBitmapH, wing, 0, 0); };
 
@@ -136,7 +143,8 @@ Trace RunScript(const Layout& layout, bool direct, unsigned seed) {
     const int what = below(100);
     if (what < 45) {
       for (int k = 0, n = 1 + below(3); k < n; ++k)
-        changeAndBlit(below(kBitmapW + 8) - 4, below(kBitmapH + 8) - 4, 1 + below(20), 1 + below(16));
+        changeAndBlit(below(kBitmapW + 8) - 4, below(kBitmapH + 8) - 4, 1 + below(20), 1 + below(16),
+                      below(2) * (1 + below(6)));
     } else if (what < 52) {
       presentAll();
     } else if (what < 58) {
