@@ -336,7 +336,7 @@ struct Scene {
         const Picture& p = a->frames[static_cast<std::size_t>(frame)];
         const int x = static_cast<int>(rng() % 1024) - p.W() / 2, y = static_cast<int>(rng() % 768) - p.H() / 2;
         sprites.push_back({a, frame, x, y, static_cast<int>(rng() % 9) - 4, static_cast<int>(rng() % 9) - 4, x, y,
-                           p.W(), p.H()});
+                           p.W(), p.H(), {}, {}});
       }
     };
     add(&bursts, 16);

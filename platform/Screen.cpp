@@ -101,13 +101,13 @@ void PaletteScreen::NoteBackedCopy(const RECT& r) {
   MarkDirty(c);
 }
 
-void PaletteScreen::NoteBackedCopy(const RECT& r, std::span<const RECT> changed, POINT offset) {
+void PaletteScreen::NoteBackedCopy(const RECT& r, std::span<const RECT> changed, long long dx, long long dy) {
   const RECT c = IntersectRects(r, m_backing.area);
   if (!m_backing.active || IsRectEmpty(c)) return;
   NotePending(c);
+  const auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -32768, 32767)); };
   for (const RECT& part : changed) {
-    const RECT moved{static_cast<std::int16_t>(part.left + offset.x), static_cast<std::int16_t>(part.top + offset.y),
-                     static_cast<std::int16_t>(part.right + offset.x), static_cast<std::int16_t>(part.bottom + offset.y)};
+    const RECT moved = MakeRect(clamp(part.left + dx), clamp(part.top + dy), clamp(part.right + dx), clamp(part.bottom + dy));
     if (const RECT m = IntersectRects(moved, c); !IsRectEmpty(m)) MarkDirty(m);
   }
 }

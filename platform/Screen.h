@@ -56,9 +56,9 @@ class PaletteScreen {
   // A copy from the backing bitmap into r (inside the backed area) that needs no 8-bit copy:
   // noted and marked dirty.
   void NoteBackedCopy(const RECT& r);
-  // The same, where only `changed` moved by `offset` (parts of r, by the copier's word) can
+  // The same, where only `changed` moved by (dx, dy) (parts of r, by the copier's word) can
   // differ from what the screen shows: the whole of r is noted, only those parts are marked.
-  void NoteBackedCopy(const RECT& r, std::span<const RECT> changed, POINT offset);
+  void NoteBackedCopy(const RECT& r, std::span<const RECT> changed, long long dx, long long dy);
   // The 8-bit copies of the backing made, its bitmap no longer read. Const: what the screen
   // shows does not change, only where it is kept.
   void EndBacking() const;

@@ -130,7 +130,7 @@ bool ShowDirectly(BitmapObject& source, DeviceContext& to, int xDst, int yDst, i
   const int sourceY = static_cast<int>(area.top - offsetY);
   if (screen.BackedBy(source.Row(0), area, sourceX, sourceY)) {
     if (changed) {
-      screen.NoteBackedCopy(piece, *changed, POINT{static_cast<int>(offsetX), static_cast<int>(offsetY)});
+      screen.NoteBackedCopy(piece, *changed, offsetX, offsetY);
     } else {
       screen.NoteBackedCopy(piece);
     }

@@ -121,9 +121,13 @@ TEST(CoalesceRectsTest, ManyRectanglesJoinWithinBandsOfRows) {
     CoalesceRects(out);
     EXPECT_LT(out.size(), in.size() * 3 / 4) << "frame " << frame;
     EXPECT_LE(TotalArea(out), TotalArea(in)) << "frame " << frame;
-    for (int y = -30; y < 400; ++y)
-      for (int x = 0; x < 400; ++x)
-        if (Covered(in, x, y)) ASSERT_TRUE(Covered(out, x, y)) << "pixel " << x << "," << y << " frame " << frame;
+    for (int y = -30; y < 400; ++y) {
+      for (int x = 0; x < 400; ++x) {
+        if (Covered(in, x, y)) {
+          ASSERT_TRUE(Covered(out, x, y)) << "pixel " << x << "," << y << " frame " << frame;
+        }
+      }
+    }
   }
   std::vector<RECT> same(kCoalesceLimit + 1, Rect(0, 0, 8, 8));
   CoalesceRects(same);

@@ -273,7 +273,7 @@ namespace {
 // step lies in what the screen was told that step, and the parts told are well under the
 // rectangles presented.
 TEST(FrameStepChanges, EveryChangedPixelIsInWhatTheScreenIsTold) {
-  for (const auto [width, height] : {std::pair{1024, 768}, std::pair{333, 251}}) {
+  for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{333, 251}}) {
     RunOptions options = RunOptions::Settings("Sound=0\nNumBalls=1016\nNumStars=90\n");
     options.width = width;
     options.height = height;
