@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 namespace {
 
@@ -44,7 +43,7 @@ RECT* JoinSorted(RECT* first, RECT* last) {
 
 }  // namespace
 
-void CoalesceRects(std::vector<RECT>& rects) {
+void CoalesceRects(std::vector<RECT>& rects, CoalesceScratch& scratch) {
   std::erase_if(rects, [](const RECT& r) { return r.right <= r.left || r.bottom <= r.top; });
   if (rects.empty()) return;
   RECT* const begin = rects.data();
@@ -62,8 +61,8 @@ void CoalesceRects(std::vector<RECT>& rects) {
     firstBand = std::min(firstBand, BandOf(*r));
     lastBand = std::max(lastBand, BandOf(*r));
   }
-  static thread_local std::vector<std::uint32_t> starts;  // grown once to a frame's worth
-  static thread_local std::vector<RECT> copy;
+  std::vector<std::uint32_t>& starts = scratch.bandStarts;
+  std::vector<RECT>& copy = scratch.copy;
   starts.assign(static_cast<std::size_t>(lastBand - firstBand) + 2, 0);
   copy.assign(begin, end);
   for (const RECT& r : copy) ++starts[static_cast<std::size_t>(BandOf(r) - firstBand) + 1];

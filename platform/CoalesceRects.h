@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/WinTypes.h"
@@ -14,9 +15,19 @@
 inline constexpr std::size_t kCoalesceLimit = 128;
 inline constexpr int kCoalesceBandRows = 32;
 
+// What the banded form sorts through; kept by a caller that coalesces every frame, so that
+// once it has grown to a frame's worth coalescing allocates nothing.
+struct CoalesceScratch {
+  std::vector<std::uint32_t> bandStarts;
+  std::vector<RECT> copy;
+};
+
 // Replaces pairs of rectangles by their bounding box while that box's area is at most the sum of
 // theirs, until no pair qualifies. Every pixel covered before is covered after, and the total area
-// never grows. Empty rectangles are dropped. Works in place; above the limit it sorts through a
-// scratch copy of its own (one per thread), so it allocates nothing once that has grown to a
-// frame's worth.
-void CoalesceRects(std::vector<RECT>& rects);
+// never grows. Empty rectangles are dropped. Works in place.
+void CoalesceRects(std::vector<RECT>& rects, CoalesceScratch& scratch);
+// The same with scratch of its own: allocates above kCoalesceLimit rectangles.
+inline void CoalesceRects(std::vector<RECT>& rects) {
+  CoalesceScratch scratch;
+  CoalesceRects(rects, scratch);
+}

@@ -276,7 +276,7 @@ void SdlDisplay::Exposed(Uint32 windowId) {
 
 void SdlDisplay::Present(PaletteScreen& screen) {
   screen.TakeDirty(m_dirty);
-  CoalesceRects(m_dirty);
+  CoalesceRects(m_dirty, m_coalesceScratch);
   m_lastScreen = &screen;
   if (!m_tableValid || !(screen.HardwarePalette() == m_palette)) {
     m_palette = screen.HardwarePalette();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/CoalesceRects.h"
 #include "platform/Screen.h"
 #include "platform/sdl2/PaletteConversion.h"
 
@@ -98,6 +99,7 @@ class SdlDisplay {
   // Cutting them into disjoint pieces instead converts fewer pixels but, measured in a whole
   // frame, costs more than it saves: the pieces are narrow and many.
   std::vector<RECT> m_dirty;
+  CoalesceScratch m_coalesceScratch;
   std::vector<RECT> m_areas;
   std::vector<SDL_Rect> m_updated;
   const PaletteScreen* m_lastScreen = nullptr;

@@ -109,7 +109,7 @@ void WebBackend::Present(PaletteScreen& screen) {
     m_paletteSerial = screen.PaletteSerial();
   }
   screen.TakeDirty(m_dirty);
-  CoalesceRects(m_dirty);
+  CoalesceRects(m_dirty, m_coalesceScratch);
   const int w = screen.Width();
   const int h = screen.Height();
   const auto* rgba = reinterpret_cast<const std::uint8_t*>(m_rgba.data());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/CoalesceRects.h"
 #include "platform/web/CanvasLayout.h"
 
 class WebBackend final : public Backend {
@@ -43,6 +44,7 @@ class WebBackend final : public Backend {
   std::uint32_t m_table[256] = {};
   std::uint64_t m_paletteSerial = ~std::uint64_t{0};
   std::vector<RECT> m_dirty;
+  CoalesceScratch m_coalesceScratch;
   bool m_resizePending = false;
   bool m_endOnResize = false;
   bool m_firstFrameMarked = false;

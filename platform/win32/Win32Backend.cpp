@@ -55,7 +55,7 @@ class Win32Backend final : public Backend {
   void Present(PaletteScreen& screen) override {
     const bool all = screen.PaletteChanged() || !m_shownOnce;
     screen.TakeDirty(m_dirty);
-    CoalesceRects(m_dirty);
+    CoalesceRects(m_dirty, m_coalesceScratch);
     if (!all && m_dirty.empty()) return;
     const std::size_t size = static_cast<std::size_t>(screen.Width()) * screen.Height();
     if (m_pixels.size() != size) m_pixels.assign(size, 0);
@@ -101,6 +101,7 @@ class Win32Backend final : public Backend {
   RowConverter m_converter{PixelTable{}, RowConverter::BestCached()};
   std::vector<std::uint32_t> m_pixels;
   std::vector<RECT> m_dirty;
+  CoalesceScratch m_coalesceScratch;
   std::vector<win32::NativeRect> m_native;
   bool m_shownOnce = false;
 };

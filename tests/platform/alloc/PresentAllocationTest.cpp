@@ -92,13 +92,14 @@ TEST(CoalesceRectsTest, JoiningAllocatesNothing) {
   std::vector<RECT> rects;
   rects.reserve(1024);
   for (int i = 0; i < 1024; ++i) rects.push_back(Rect(0, i - 100, 1, i - 99));
-  CoalesceRects(rects);  // its scratch grows to more than a frame's worth, over more rows
+  CoalesceScratch scratch;
+  CoalesceRects(rects, scratch);  // the scratch grows to more than a frame's worth, over more rows
   AllocationCounter counter;
   std::size_t before = 0, after = 0;
   for (const auto& frame : frames) {
     rects.assign(frame.begin(), frame.end());
     before += rects.size();
-    CoalesceRects(rects);
+    CoalesceRects(rects, scratch);
     after += rects.size();
   }
   EXPECT_EQ(counter.Count(), 0);
