@@ -78,6 +78,7 @@ else
   echo "start-up (ms): window mapped, first frame, scene seen on the screen by"
 fi
 total=0
+maps=0
 total_frame=0
 frames=0
 total_scene=0
@@ -102,11 +103,17 @@ while [ "$i" -lt "$runs" ]; do
     start=$(now_ns)
     env $run_env ZUMBLY_FIRST_FRAME_FILE="$work/first-frame" "$zumbly" /s &
     pid=$!
-    while ! grep -q MapNotify "$work/events"; do
+    # On a loaded machine xev may start listening too late to see the map: after 10 s the
+    # mapping time is given up on rather than waited for.
+    tries=0
+    mapped=
+    while [ "$tries" -lt 5000 ]; do
+      grep -q MapNotify "$work/events" && { mapped=$(now_ns); break; }
       kill -0 "$pid" 2>/dev/null || { echo "measure-desktop: zumbly ended before mapping a window" >&2; exit 1; }
+      tries=$((tries + 1))
       sleep 0.002
     done
-    mapped=$(now_ns)
+    [ -n "$mapped" ] || echo "measure-desktop: no MapNotify seen (xev listened too late); mapping time unknown" >&2
   fi
   while :; do
     kill -0 "$pid" 2>/dev/null || { echo "measure-desktop: zumbly ended before showing anything" >&2; exit 1; }
@@ -119,7 +126,8 @@ while [ "$i" -lt "$runs" ]; do
   while [ ! -s "$work/first-frame" ] && [ "$waited" -lt 500 ]; do sleep 0.002; waited=$((waited + 1)); done
   frame=$(cat "$work/first-frame" 2>/dev/null || echo "$start")
   [ -n "$module" ] || { kill "$xev_pid" 2>/dev/null; wait "$xev_pid" 2>/dev/null || true; }
-  ms=$(( (mapped - start) / 1000000 ))
+  ms=-
+  [ -z "$mapped" ] || ms=$(( (mapped - start) / 1000000 ))
   frame_ms=$(( (frame - start) / 1000000 ))
   [ -s "$work/first-frame" ] || frame_ms=-
   scene_ms=$(( (shown - start) / 1000000 ))
@@ -128,7 +136,10 @@ while [ "$i" -lt "$runs" ]; do
   else
     echo "  run $i: $ms, $frame_ms, $scene_ms"
   fi
-  total=$((total + ms))
+  if [ "$ms" != - ]; then
+    total=$((total + ms))
+    maps=$((maps + 1))
+  fi
   if [ "$frame_ms" != - ]; then
     total_frame=$((total_frame + frame_ms))
     frames=$((frames + 1))
@@ -143,7 +154,9 @@ mean_frame=-
 if [ -n "$module" ]; then
   echo "  mean: $mean_frame, $((total_scene / runs))"
 else
-  echo "  mean: $((total / runs)), $mean_frame, $((total_scene / runs))"
+  mean_map=-
+  [ "$maps" -eq 0 ] || mean_map=$((total / maps))
+  echo "  mean: $mean_map, $mean_frame, $((total_scene / runs))"
 fi
 
 # CPU: utime + stime from /proc over the wall time, after two seconds of running.
