@@ -15,47 +15,29 @@ void DrawnBands::Record(const OpaqueSpans* spans, int pictureWidth, int pictureH
   m_firstBand = top / kRowsPerBand;
   Reserve(pictureHeight);
   bool any = false;
+  // A band in picture rows and columns, placed and clipped as the drawing is: it only ever
+  // holds more than was drawn, never less.
+  const auto add = [&](const OpaqueSpans::BandHull& h) {
+    const int left = std::max(x + h.left, 0), right = std::min(x + h.right, surfaceWidth);
+    if (h.top < h.bottom && left < right) {
+      any = true;
+      m_bands.push_back(Band{static_cast<std::int16_t>(y + h.top), static_cast<std::int16_t>(y + h.bottom),
+                             static_cast<std::int16_t>(left), static_cast<std::int16_t>(right)});
+    } else {
+      m_bands.push_back(Band{0, 0, 0, 0});
+    }
+  };
   if (spans && top == y && bottom == y + pictureHeight) {
     // Wholly inside vertically, as nearly every draw is: the picture's own bands for this
     // placement, made when it was indexed, so that recording reads one line of memory.
     static_assert(kRowsPerBand == OpaqueSpans::kBandRows);
-    for (const OpaqueSpans::BandHull& h : spans->BandHulls(y % kRowsPerBand)) {
-      const int left = std::max(x + h.left, 0), right = std::min(x + h.right, surfaceWidth);
-      if (h.top < h.bottom && left < right) {
-        any = true;
-        m_bands.push_back(Band{static_cast<std::int16_t>(y + h.top), static_cast<std::int16_t>(y + h.bottom),
-                               static_cast<std::int16_t>(left), static_cast<std::int16_t>(right)});
-      } else {
-        m_bands.push_back(Band{0, 0, 0, 0});
-      }
-    }
-    if (!any) m_bands.clear();
-    return;
-  }
-  for (int bandTop = m_firstBand * kRowsPerBand; bandTop < bottom; bandTop += kRowsPerBand) {
-    const int r0 = std::max(bandTop, top), r1 = std::min(bandTop + kRowsPerBand, bottom);
-    int left = pictureWidth, right = 0, first = r1, last = r0;
-    if (spans) {
-      for (int row = r0; row < r1; ++row) {
-        const OpaqueSpans::Span h = spans->RowHull(row - y);
-        if (h.begin >= h.end) continue;
-        left = std::min<int>(left, h.begin);
-        right = std::max<int>(right, h.end);
-        first = std::min(first, row);
-        last = row + 1;
-      }
-    } else {
-      left = 0, right = pictureWidth, first = r0, last = r1;
-    }
-    // Clipped as the drawing is: the band only ever holds more than was drawn, never less.
-    left = std::max(x + left, 0);
-    right = std::min(x + right, surfaceWidth);
-    if (left < right && first < last) {
-      any = true;
-      m_bands.push_back(Band{static_cast<std::int16_t>(first), static_cast<std::int16_t>(last),
-                             static_cast<std::int16_t>(left), static_cast<std::int16_t>(right)});
-    } else {
-      m_bands.push_back(Band{0, 0, 0, 0});
+    for (const OpaqueSpans::BandHull& h : spans->BandHulls(y % kRowsPerBand)) add(h);
+  } else {
+    for (int bandTop = m_firstBand * kRowsPerBand; bandTop < bottom; bandTop += kRowsPerBand) {
+      const int r0 = std::max(bandTop, top) - y, r1 = std::min(bandTop + kRowsPerBand, bottom) - y;
+      add(spans ? spans->HullOfRows(r0, r1)
+                : OpaqueSpans::BandHull{static_cast<std::int16_t>(r0), static_cast<std::int16_t>(r1), 0,
+                                        static_cast<std::int16_t>(pictureWidth)});
     }
   }
   // Nothing opaque reached the surface: nothing recorded.

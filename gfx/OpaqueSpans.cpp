@@ -74,22 +74,26 @@ void OpaqueSpans::MakeMoves() {
   m_moveStart[kMoveClasses] = static_cast<std::uint32_t>(m_moves.size());
 }
 
+OpaqueSpans::BandHull OpaqueSpans::HullOfRows(int top, int bottom) const {
+  BandHull b{static_cast<std::int16_t>(bottom), static_cast<std::int16_t>(top), 0x7FFF, 0};
+  for (int row = top; row < bottom; ++row) {
+    const Span h = m_rowHull[static_cast<std::size_t>(row)];
+    if (h.begin >= h.end) continue;
+    b.top = std::min<std::int16_t>(b.top, static_cast<std::int16_t>(row));
+    b.bottom = static_cast<std::int16_t>(row + 1);
+    b.left = std::min<std::int16_t>(b.left, static_cast<std::int16_t>(h.begin));
+    b.right = std::max<std::int16_t>(b.right, static_cast<std::int16_t>(h.end));
+  }
+  return b.top < b.bottom ? b : BandHull{0, 0, 0, 0};
+}
+
 void OpaqueSpans::MakeBandHulls() {
   const int height = static_cast<int>(m_rowHull.size());
   m_bandStart.push_back(0);
   for (int phase = 0; phase < kBandRows; ++phase) {
     for (int top = 0, bottom = std::min(height, kBandRows - phase); top < height;
          top = bottom, bottom = std::min(height, top + kBandRows)) {
-      BandHull b{static_cast<std::int16_t>(bottom), static_cast<std::int16_t>(top), 0x7FFF, 0};
-      for (int row = top; row < bottom; ++row) {
-        const Span h = m_rowHull[static_cast<std::size_t>(row)];
-        if (h.begin >= h.end) continue;
-        b.top = std::min<std::int16_t>(b.top, static_cast<std::int16_t>(row));
-        b.bottom = static_cast<std::int16_t>(row + 1);
-        b.left = std::min<std::int16_t>(b.left, static_cast<std::int16_t>(h.begin));
-        b.right = std::max<std::int16_t>(b.right, static_cast<std::int16_t>(h.end));
-      }
-      m_bandHulls.push_back(b.top < b.bottom ? b : BandHull{0, 0, 0, 0});
+      m_bandHulls.push_back(HullOfRows(top, bottom));
     }
     m_bandStart.push_back(static_cast<std::uint32_t>(m_bandHulls.size()));
   }

@@ -61,6 +61,8 @@ class OpaqueSpans {
   struct BandHull {
     std::int16_t top, bottom, left, right;
   };
+  // Rows [top, bottom) of the picture with opaque pixels and their columns' hull, as above.
+  BandHull HullOfRows(int top, int bottom) const;
   std::span<const BandHull> BandHulls(int phase) const {
     return {m_bandHulls.data() + m_bandStart[static_cast<std::size_t>(phase)],
             m_bandHulls.data() + m_bandStart[static_cast<std::size_t>(phase) + 1]};

@@ -68,18 +68,12 @@ void CoalesceRects(std::vector<RECT>& rects, CoalesceScratch& scratch) {
   for (const RECT& r : copy) ++starts[static_cast<std::size_t>(BandOf(r) - firstBand) + 1];
   for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
   for (const RECT& r : copy) begin[starts[static_cast<std::size_t>(BandOf(r) - firstBand)]++] = r;
-  for (RECT* first = begin; first < end;) {
-    RECT* last = first;
-    const int band = BandOf(*first);
-    while (last < end && BandOf(*last) == band) ++last;
-    std::sort(first, last, [](const RECT& a, const RECT& b) { return a.left < b.left; });
-    first = last;
-  }
   RECT* kept = begin;
   for (RECT* first = begin; first < end;) {
     RECT* last = first;
     const int band = BandOf(*first);
     while (last < end && BandOf(*last) == band) ++last;
+    std::sort(first, last, [](const RECT& a, const RECT& b) { return a.left < b.left; });
     RECT current = *first;
     for (const RECT* r = first + 1; r < last; ++r) {
       const bool touching = r->left <= current.right && r->top <= current.bottom && current.top <= r->bottom;
