@@ -72,6 +72,26 @@ void OpaqueSpans::MakeMoves() {
     m_moves.insert(m_moves.end(), byClass[c].begin(), byClass[c].end());
   }
   m_moveStart[kMoveClasses] = static_cast<std::uint32_t>(m_moves.size());
+  // Room for the offsets now, so that drawing never allocates.
+  m_offsets.assign(2 * m_moves.size(), 0);
+  m_offsetsDstStep = m_offsetsSrcStep = 0;
+}
+
+const std::int32_t* OpaqueSpans::MoveOffsets(std::ptrdiff_t dstStep, std::ptrdiff_t srcStep) const {
+  if (dstStep == 0 || srcStep == 0) return nullptr;
+  if (dstStep != m_offsetsDstStep || srcStep != m_offsetsSrcStep) {
+    const auto fits = [this](std::ptrdiff_t step) {
+      return (std::abs(step) + 1) * static_cast<long long>(m_height + 1) < 0x7FFFFFFFLL;
+    };
+    if (!fits(dstStep) || !fits(srcStep)) return nullptr;
+    for (std::size_t k = 0; k < m_moves.size(); ++k) {
+      m_offsets[2 * k] = static_cast<std::int32_t>(m_moves[k].row * dstStep + m_moves[k].column);
+      m_offsets[2 * k + 1] = static_cast<std::int32_t>(m_moves[k].row * srcStep + m_moves[k].column);
+    }
+    m_offsetsDstStep = dstStep;
+    m_offsetsSrcStep = srcStep;
+  }
+  return m_offsets.data();
 }
 
 OpaqueSpans::BandHull OpaqueSpans::HullOfRows(int top, int bottom) const {
@@ -112,6 +132,8 @@ void OpaqueSpans::Clear() {
   m_bandStart.clear();
   m_moves.clear();
   for (std::uint32_t& start : m_moveStart) start = 0;
+  m_offsets.clear();
+  m_offsetsDstStep = m_offsetsSrcStep = 0;
 }
 
 bool OpaqueSpans::Describes(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nTransparent) const {

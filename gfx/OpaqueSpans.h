@@ -71,6 +71,14 @@ class OpaqueSpans {
   std::span<const Move> Moves(int c) const {
     return {m_moves.data() + m_moveStart[c], m_moves.data() + m_moveStart[c + 1]};
   }
+  // Every move's byte offsets from the first byte of a destination's and a source's top row
+  // whose rows lie the given steps apart: destination then source, two per move, moves in
+  // their order (class by class, from MoveStart(c)). Kept with the index and made again only
+  // when the steps change, so an index is drawn from by one thread at a time. Null when an
+  // offset would not fit 32 bits or a step is 0. Allocates nothing.
+  const std::int32_t* MoveOffsets(std::ptrdiff_t dstStep, std::ptrdiff_t srcStep) const;
+  // The index of the first move of class c in the order of MoveOffsets (c up to kMoveClasses).
+  std::uint32_t MoveStart(int c) const { return m_moveStart[c]; }
   const std::uint32_t* RowStarts() const { return m_rowStart.data(); }
   const Span* Spans() const { return m_spans.data(); }
   std::size_t SpanCount() const { return m_spans.size(); }
@@ -93,4 +101,8 @@ class OpaqueSpans {
   std::vector<std::uint32_t> m_bandStart;  // kBandRows + 1 entries into m_bandHulls
   std::vector<Move> m_moves;
   std::uint32_t m_moveStart[kMoveClasses + 1] = {};
+  // MoveOffsets' last answer and the steps it was made for (0: none yet).
+  mutable std::vector<std::int32_t> m_offsets;
+  mutable std::ptrdiff_t m_offsetsDstStep = 0;
+  mutable std::ptrdiff_t m_offsetsSrcStep = 0;
 };
