@@ -27,13 +27,17 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
         const int begin = x;
         while (x < width && row[x] != nTransparent) ++x;
         m_spans.push_back(Span{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(x)});
+        m_spanPacked.push_back(m_packed.size());
+        m_packed.insert(m_packed.end(), row + begin, row + x);
       }
       const std::uint32_t first = m_rowStart.back();
       m_rowStart.push_back(static_cast<std::uint32_t>(m_spans.size()));
       m_rowHull.push_back(first == m_spans.size() ? Span{0, 0} : Span{m_spans[first].begin, m_spans.back().end});
     }
     m_spans.shrink_to_fit();
+    m_packed.shrink_to_fit();
     MakeMoves();
+    m_spanPacked = std::vector<std::size_t>();
     MakeBandHulls();
   } catch (const std::bad_alloc&) {
     Clear();
@@ -51,6 +55,7 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
 
 void OpaqueSpans::MakeMoves() {
   std::vector<Move> byClass[kMoveClasses];
+  std::vector<std::size_t> packedByClass[kMoveClasses];  // where each move's bytes start in m_packed
   for (std::size_t y = 0; y + 1 < m_rowStart.size(); ++y) {
     for (std::uint32_t k = m_rowStart[y]; k < m_rowStart[y + 1]; ++k) {
       const int begin = m_spans[k].begin, n = m_spans[k].end - begin;
@@ -59,6 +64,7 @@ void OpaqueSpans::MakeMoves() {
       const int size = kMoveSizes[c];
       auto add = [&](int column) {
         byClass[c].push_back(Move{static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(column)});
+        packedByClass[c].push_back(m_spanPacked[k] + static_cast<std::size_t>(column - begin));
       };
       // Whole moves from the left, then one ending on the last byte unless the last whole one already does.
       int x = begin;
@@ -72,24 +78,23 @@ void OpaqueSpans::MakeMoves() {
     m_moves.insert(m_moves.end(), byClass[c].begin(), byClass[c].end());
   }
   m_moveStart[kMoveClasses] = static_cast<std::uint32_t>(m_moves.size());
-  // Room for the offsets now, so that drawing never allocates.
+  // The offsets are made now, the sources' for good and the destinations' for the first step
+  // asked for, so that drawing never allocates; a picture too large for 32-bit offsets has none.
+  m_offsetsDstStep = 0;
+  if (m_packed.size() > 0x7FFFFFFFu) return;
   m_offsets.assign(2 * m_moves.size(), 0);
-  m_offsetsDstStep = m_offsetsSrcStep = 0;
+  std::size_t k = 0;
+  for (int c = 0; c < kMoveClasses; ++c)
+    for (const std::size_t at : packedByClass[c]) m_offsets[2 * k++ + 1] = static_cast<std::int32_t>(at);
 }
 
-const std::int32_t* OpaqueSpans::MoveOffsets(std::ptrdiff_t dstStep, std::ptrdiff_t srcStep) const {
-  if (dstStep == 0 || srcStep == 0) return nullptr;
-  if (dstStep != m_offsetsDstStep || srcStep != m_offsetsSrcStep) {
-    const auto fits = [this](std::ptrdiff_t step) {
-      return (std::abs(step) + 1) * static_cast<long long>(m_height + 1) < 0x7FFFFFFFLL;
-    };
-    if (!fits(dstStep) || !fits(srcStep)) return nullptr;
-    for (std::size_t k = 0; k < m_moves.size(); ++k) {
+const std::int32_t* OpaqueSpans::MoveOffsets(std::ptrdiff_t dstStep) const {
+  if (dstStep == 0 || m_offsets.size() != 2 * m_moves.size()) return nullptr;
+  if (dstStep != m_offsetsDstStep) {
+    if ((std::abs(dstStep) + 1) * static_cast<long long>(m_height + 1) >= 0x7FFFFFFFLL) return nullptr;
+    for (std::size_t k = 0; k < m_moves.size(); ++k)
       m_offsets[2 * k] = static_cast<std::int32_t>(m_moves[k].row * dstStep + m_moves[k].column);
-      m_offsets[2 * k + 1] = static_cast<std::int32_t>(m_moves[k].row * srcStep + m_moves[k].column);
-    }
     m_offsetsDstStep = dstStep;
-    m_offsetsSrcStep = srcStep;
   }
   return m_offsets.data();
 }
@@ -133,7 +138,9 @@ void OpaqueSpans::Clear() {
   m_moves.clear();
   for (std::uint32_t& start : m_moveStart) start = 0;
   m_offsets.clear();
-  m_offsetsDstStep = m_offsetsSrcStep = 0;
+  m_offsetsDstStep = 0;
+  m_packed.clear();
+  m_spanPacked.clear();
 }
 
 bool OpaqueSpans::Describes(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nTransparent) const {

@@ -76,14 +76,15 @@ inline void Copy32By16(BYTE* d, const BYTE* s) {
 
 // A whole picture (the usual case: a sprite inside the surface) is copied by its fixed-size
 // moves, one loop per size and no test of the data, each move at byte offsets the index keeps
-// for these row steps: no multiplication per move (9 to 16% off the glimmet and banner frames
-// against working each out from its row and column). A clipped one, or one whose offsets
-// would not fit, goes row by row, each span cut to [left, left + nWidth) first. A macro, not a
-// template: each variant's body must be compiled inside its own function for that function's
-// instruction set to reach the moves.
+// for this row step, from the index's packed copy of the opaque bytes: no multiplication per
+// move, and half the memory of the picture read front to back. A clipped one, or one whose
+// offsets would not fit, goes row by row from the picture, each span cut to
+// [left, left + nWidth) first. A macro, not a template: each variant's body must be compiled
+// inside its own function for that function's instruction set to reach the moves.
 #define ZUMBLY_SPAN_COPY(COPY32, COPY16, MOVE)                                                     \
   if (left == 0 && top == 0 && nWidth == spans.Width() && nHeight == spans.Height()) {             \
-    if (const std::int32_t* offsets = spans.MoveOffsets(dstStep, srcStep)) {                       \
+    if (const std::int32_t* offsets = spans.MoveOffsets(dstStep)) {                                \
+      const BYTE* packed = spans.Packed();                                                         \
       ZUMBLY_MOVES(0, COPY32)                                                                      \
       ZUMBLY_MOVES(1, COPY16)                                                                      \
       ZUMBLY_MOVES(2, Copy<8>)                                                                     \
@@ -108,7 +109,7 @@ inline void Copy32By16(BYTE* d, const BYTE* s) {
 
 #define ZUMBLY_MOVES(CLASS, COPY)                                                                  \
   for (std::uint32_t k = spans.MoveStart(CLASS), end = spans.MoveStart(CLASS + 1); k < end; ++k)   \
-    COPY(pDst + offsets[2 * k], pSrc + offsets[2 * k + 1]);
+    COPY(pDst + offsets[2 * k], packed + offsets[2 * k + 1]);
 
 void SpansScalar(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
                  const OpaqueSpans& spans, std::int32_t left, std::int32_t top, std::int32_t nWidth,

@@ -68,37 +68,37 @@ TEST(OpaqueSpansTest, RefusesWhatTheBlittersCannotCopy) {
   EXPECT_FALSE(index.Describes(&img.header, img.bits.data(), 0));
 }
 
-// The offsets of the moves follow the steps asked for, again after a change of steps, and are
-// refused where a tall picture's would overflow.
-TEST(OpaqueSpansTest, MoveOffsetsFollowTheStepsAskedFor) {
+// Each move's destination offset follows the row step asked for, again after a change of step,
+// and its source offset reaches the move's bytes in the packed copy; offsets are refused where a
+// tall picture's would overflow.
+TEST(OpaqueSpansTest, MoveOffsetsFollowTheStepAndReachThePackedBytes) {
   Image8 img(70, 5, false);
   for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 70; ++x) img.At(x, y) = static_cast<std::uint8_t>((x + 2 * y) % 9 == 0 ? 0 : 1);
+    for (int x = 0; x < 70; ++x) img.At(x, y) = static_cast<std::uint8_t>((x + 2 * y) % 9 == 0 ? 0 : 1 + x + y);
   OpaqueSpans index;
   ASSERT_TRUE(index.Make(&img.header, img.bits.data(), 0));
-  ASSERT_EQ(index.MoveStart(OpaqueSpans::kMoveClasses), 0u + index.Moves(0).size() + index.Moves(1).size() +
-                                                            index.Moves(2).size() + index.Moves(3).size() +
-                                                            index.Moves(4).size() + index.Moves(5).size());
-  for (const auto& [dst, src] : {std::pair<std::ptrdiff_t, std::ptrdiff_t>{1280, -72}, {-1024, 72}, {1280, -72}}) {
-    const std::int32_t* offsets = index.MoveOffsets(dst, src);
+  for (const std::ptrdiff_t step : {1280, -1024, 1280}) {
+    const std::int32_t* offsets = index.MoveOffsets(step);
     ASSERT_NE(offsets, nullptr);
     std::uint32_t k = 0;
     for (int c = 0; c < OpaqueSpans::kMoveClasses; ++c) {
       ASSERT_EQ(index.MoveStart(c), k);
       for (const OpaqueSpans::Move m : index.Moves(c)) {
-        ASSERT_EQ(offsets[2 * k], m.row * dst + m.column) << "steps " << dst << ", " << src;
-        ASSERT_EQ(offsets[2 * k + 1], m.row * src + m.column) << "steps " << dst << ", " << src;
+        ASSERT_EQ(offsets[2 * k], m.row * step + m.column) << "step " << step;
+        for (int i = 0; i < OpaqueSpans::kMoveSizes[c]; ++i)
+          ASSERT_EQ(index.Packed()[offsets[2 * k + 1] + i], img.At(m.column + i, m.row)) << "move " << k;
         ++k;
       }
     }
+    ASSERT_EQ(index.MoveStart(OpaqueSpans::kMoveClasses), k);
   }
-  EXPECT_EQ(index.MoveOffsets(0, 72), nullptr);
+  EXPECT_EQ(index.MoveOffsets(0), nullptr);
 
   Image8 tall(1, 0x7FFF, true);
   std::fill(tall.bits.begin(), tall.bits.end(), std::uint8_t{1});
   ASSERT_TRUE(index.Make(&tall.header, tall.bits.data(), 0));
-  EXPECT_NE(index.MoveOffsets(4, 4), nullptr);
-  EXPECT_EQ(index.MoveOffsets(std::ptrdiff_t{1} << 17, 4), nullptr);  // 32767 rows of 128 KB: past 2^31
+  EXPECT_NE(index.MoveOffsets(4), nullptr);
+  EXPECT_EQ(index.MoveOffsets(std::ptrdiff_t{1} << 17), nullptr);  // 32767 rows of 128 KB: past 2^31
 }
 
 // Pictures with runs of every length: single pixels, outlines, long bodies.
