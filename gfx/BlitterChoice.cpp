@@ -30,8 +30,8 @@ const char* ProcessorClassName(ProcessorClass c) {
 // 2507, burst_res 317 against 498; char_res 5656 against 5543): a 32-byte group is mixed more
 // often than a 16-byte one, and a mixed group goes byte by byte. Opaque copies run the same
 // OpaqueMemcpy in every variant (full 1024 x 768: 0.95 of memcpy).
-// Since the moves take their offsets from the index: spans_avx2 618 ns, spans_sse2 682,
-// spans_scalar 853, against sdl_rle 848 and plain 8504 (the same order).
+// Since the moves read the index's packed bytes at offsets it keeps: spans_avx2 507 ns,
+// spans_sse2 567, spans_scalar 722, against sdl_rle 789 and plain 8753 (the same order).
 // SSE2 only: the forced variants on the same machine: spans_sse2 beat spans_scalar (962 against
 // 1183 ns), sse2 rows beat swar rows (5656 against 8810 ns).
 // Portable: the only ones built.
