@@ -12,7 +12,8 @@
 #include "platform/WinTypes.h"
 
 // pDst and pSrc are the first bytes of the clipped block's first row, the steps the signed
-// row steps; (left, top) is the block's top-left corner in the indexed picture.
+// row steps; (left, top) is the block's top-left corner in the indexed picture. A whole
+// picture's bytes are read from the index's packed copy of them instead of pSrc.
 using CopySpansFn = void (*)(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
                              const OpaqueSpans& spans, std::int32_t left, std::int32_t top, std::int32_t nWidth,
                              std::int32_t nHeight);
