@@ -2,9 +2,10 @@
 // picture is ready, so that drawing it copies just those runs: no per-byte
 // test at draw time, and nothing under a transparent pixel read or written.
 //
-// An index describes the pixels it was made from at that moment. It keeps no
-// watch on them; whoever owns the pixels drops or remakes the index when they
-// change (CDibImage does so for every change it can make).
+// An index describes the pixels it was made from at that moment, and keeps a
+// copy of the opaque ones. It keeps no watch on them; whoever owns the pixels
+// drops or remakes the index when they change (CDibImage does so for every
+// change it can make).
 #pragma once
 
 #include <cstdint>
