@@ -27,7 +27,6 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
         const int begin = x;
         while (x < width && row[x] != nTransparent) ++x;
         m_spans.push_back(Span{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(x)});
-        m_spanPacked.push_back(m_packed.size());
         m_packed.insert(m_packed.end(), row + begin, row + x);
       }
       const std::uint32_t first = m_rowStart.back();
@@ -37,7 +36,6 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
     m_spans.shrink_to_fit();
     m_packed.shrink_to_fit();
     MakeMoves();
-    m_spanPacked = std::vector<std::size_t>();
     MakeBandHulls();
   } catch (const std::bad_alloc&) {
     Clear();
@@ -56,6 +54,7 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
 void OpaqueSpans::MakeMoves() {
   std::vector<Move> byClass[kMoveClasses];
   std::vector<std::size_t> packedByClass[kMoveClasses];  // where each move's bytes start in m_packed
+  std::size_t packed = 0;  // where span k starts in m_packed, which holds the spans in order
   for (std::size_t y = 0; y + 1 < m_rowStart.size(); ++y) {
     for (std::uint32_t k = m_rowStart[y]; k < m_rowStart[y + 1]; ++k) {
       const int begin = m_spans[k].begin, n = m_spans[k].end - begin;
@@ -64,12 +63,13 @@ void OpaqueSpans::MakeMoves() {
       const int size = kMoveSizes[c];
       auto add = [&](int column) {
         byClass[c].push_back(Move{static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(column)});
-        packedByClass[c].push_back(m_spanPacked[k] + static_cast<std::size_t>(column - begin));
+        packedByClass[c].push_back(packed + static_cast<std::size_t>(column - begin));
       };
       // Whole moves from the left, then one ending on the last byte unless the last whole one already does.
       int x = begin;
       for (; x + size < begin + n; x += size) add(x);
       add(begin + n - size);
+      packed += static_cast<std::size_t>(n);
     }
   }
   m_moves.clear();
@@ -140,7 +140,6 @@ void OpaqueSpans::Clear() {
   m_offsets.clear();
   m_offsetsDstStep = 0;
   m_packed.clear();
-  m_spanPacked.clear();
 }
 
 bool OpaqueSpans::Describes(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nTransparent) const {

@@ -106,7 +106,6 @@ class OpaqueSpans {
   std::vector<Move> m_moves;
   std::uint32_t m_moveStart[kMoveClasses + 1] = {};
   std::vector<BYTE> m_packed;  // the spans' bytes, span after span
-  std::vector<std::size_t> m_spanPacked;  // while making the moves: where each span starts in m_packed
   // MoveOffsets' answer and the destination step it was made for (0: none yet).
   mutable std::vector<std::int32_t> m_offsets;
   mutable std::ptrdiff_t m_offsetsDstStep = 0;

@@ -79,10 +79,9 @@ void CMainFrame::OnTimer(UINT) {
   // A sprite that restores all it draws says which of its pixels can have changed, so that a
   // screen showing the surface directly redraws only those; once one has not, every sprite's
   // whole rectangle counts, as the pixels it left may be erased by any other.
-  auto untracked = [](const CSprite& s) { return !s.ErasesWhatItDraws(); };
-  if (untracked(*m_pBanner) || std::any_of(m_pStars, m_pStars + m_nStars, [&](CSprite* s) { return untracked(*s); }) ||
-      std::any_of(m_pChars, m_pChars + m_nChars, [&](CSprite* s) { return untracked(*s); }) ||
-      std::any_of(m_pBursts, m_pBursts + m_nBurstStars, [&](CSprite* s) { return untracked(*s); }))
+  const auto untracked = [](const CSprite* s) { return !s->ErasesWhatItDraws(); };
+  if (untracked(m_pBanner) || std::any_of(m_pStars, m_pStars + m_nStars, untracked) ||
+      std::any_of(m_pChars, m_pChars + m_nChars, untracked) || std::any_of(m_pBursts, m_pBursts + m_nBurstStars, untracked))
     m_bChangesTracked = FALSE;
   auto present = [this](CSprite& s) {
     const RECT r = UnionRects(*s.GetRect(), *s.GetPrevRect());
