@@ -1,6 +1,7 @@
 #include "platform/sdl2/SdlBackend.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/sdl2/VirtualKeys.h"
 #include "platform/sdl2/Windows1252.h"
@@ -29,20 +30,36 @@ void SdlBackend::WaitForEvent(std::optional<DWORD> until) {
     const auto check = static_cast<std::int64_t>(m_guard.NextCheck()) - static_cast<std::int64_t>(SDL_GetTicks64());
     left = left ? std::min(*left, check) : check;
   }
-  if (!left) {
+  m_pumpDue = true;
+  if (left && *left <= 0) return;
+  std::optional<int> timeout;
+  if (left) timeout = static_cast<int>(std::min<std::int64_t>(*left, std::numeric_limits<int>::max()));
+  if (!m_wait || !m_wait->Usable()) m_wait.emplace(m_display->AnyWindow());
+  if (m_wait->Usable()) {
+    m_wait->Wait(timeout);
+  } else if (timeout) {
+    SDL_WaitEventTimeout(nullptr, *timeout);
+  } else {
     SDL_WaitEvent(nullptr);
-    return;
   }
-  if (*left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(*left));
 }
 
 bool SdlBackend::PollEvent(InputEvent& event) {
   if (m_foreign && m_foreign->Gone()) QueueQuitOnce();
+  // Pumping reads the display connection several times over, so it is done once after each
+  // wait, when input can have come, and otherwise only now and then (for a caller that polls
+  // without waiting). What came in between is found by the next wait, which then ends at once.
+  const Uint64 now = SDL_GetTicks64();
+  if (m_pending.empty() && (m_pumpDue || now - m_lastPump >= kPumpIntervalMs)) {
+    SDL_PumpEvents();
+    m_pumpDue = false;
+    m_lastPump = now;
+  }
   SDL_Event e;
-  while (m_pending.empty() && SDL_PollEvent(&e)) Translate(e);
+  while (m_pending.empty() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) Translate(e);
   // Before any input is handed on: handling it may take long (a prompt to
   // open), and a focus taken away must be back before SDL lets go of its grab.
-  if (m_guard.CheckIfDue(SDL_GetTicks64())) {
+  if (m_guard.CheckIfDue(now)) {
     // Another client took the window's hold away, and it has been put back:
     // as another application coming and going, which a protected saver answers
     // with its password prompt.

@@ -6,8 +6,10 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "platform/Backend.h"
+#include "platform/sdl2/DisplayWait.h"
 #include "platform/sdl2/ForeignWindow.h"
 #include "platform/sdl2/ProtectedWindowGuard.h"
 #include "platform/sdl2/SdlAudio.h"
@@ -59,4 +61,8 @@ class SdlBackend final : public Backend {
   bool m_resized = false;
   bool m_grab = false;
   ProtectedWindowGuard m_guard;
+  std::optional<DisplayWait> m_wait;
+  bool m_pumpDue = true;
+  Uint64 m_lastPump = 0;
+  static constexpr Uint64 kPumpIntervalMs = 5;
 };

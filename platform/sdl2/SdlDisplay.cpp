@@ -91,6 +91,8 @@ SDL_Window* SdlDisplay::FullScreenWindow() const {
   return nullptr;
 }
 
+SDL_Window* SdlDisplay::AnyWindow() const { return m_shown.empty() ? nullptr : m_shown.front().window.get(); }
+
 HWND SdlDisplay::WindowFor(Uint32 windowId) const {
   const Shown* s = FindId(windowId);
   if (!s) return nullptr;

@@ -42,6 +42,8 @@ class SdlDisplay {
   std::optional<POINT> ToScreen(Uint32 windowId, int x, int y) const;
   // The run-mode window, or null.
   SDL_Window* FullScreenWindow() const;
+  // Any window shown (its display connection is the one all use), or null.
+  SDL_Window* AnyWindow() const;
   // The platform's window shown by one of ours (a cover of another display
   // stands for the run-mode window); null for a window not ours.
   HWND WindowFor(Uint32 windowId) const;

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/sdl2/OtherXClient.h"
@@ -336,6 +337,82 @@ TEST_F(DesktopBackendTest, PointerMovesAndButtonsArriveWithTheirPositions) {
     auto matches = [&](const InputEvent& e) { return e.button == c.button && e.x == 100 && e.y == 200; };
     EXPECT_TRUE(PumpUntil([&] { return Find(InputEvent::Kind::ButtonUp, matches) != nullptr; })) << c.xdotool;
     EXPECT_NE(Find(InputEvent::Kind::ButtonDown, matches), nullptr) << c.xdotool;
+  }
+}
+
+// The wait sleeps on the display connection: until its deadline when nothing
+// comes, and no longer than it takes input to arrive, wherever the input is
+// by then (still at the server, read already, or sent while asleep).
+TEST_F(DesktopBackendTest, AWaitLastsUntilItsDeadlineOrUntilInputArrives) {
+  Open("1280x1024x24");
+  if (IsSkipped() || HasFatalFailure()) return;
+  PaletteScreen& screen = TheScreen();
+  ShowSaverWindow();
+  WaitForWindow("1280x1024");
+  using Clock = std::chrono::steady_clock;
+  auto waitMs = [&](DWORD ms) {
+    const auto start = Clock::now();
+    backend().WaitForEvent(backend().Now() + ms);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  };
+  auto takeKey = [&](UINT vk) {
+    m_events.clear();
+    InputEvent e;
+    while (backend().PollEvent(e)) m_events.push_back(e);
+    return Find(InputEvent::Kind::KeyDown, [vk](const InputEvent& k) { return k.vk == vk; }) != nullptr;
+  };
+
+  // Mapping, focus and each key's release leave events behind for a while:
+  // settled is when a short wait brings nothing more.
+  auto settle = [&] {
+    takeKey(0);
+    for (int round = 0; round < 40; ++round) {
+      waitMs(50);
+      if (takeKey(0), m_events.empty()) return;
+    }
+  };
+  settle();
+  const long long quiet = waitMs(300);
+  takeKey(0);
+  EXPECT_TRUE(m_events.empty() && quiet >= 250) << "a wait with nothing to read ended after " << quiet << " ms";
+
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // what happens just before the wait
+    const char* key;
+    UINT vk;
+    int sentAfterMs;  // 0: sent before the wait
+  };
+  const Case cases[] = {
+      {"sent before", [] {}, "a", 'A', 0},
+      // Presenting waits for the server's answer, and reads the key on the way.
+      {"read while presenting",
+       [&] {
+         FillRect(screen, RECT{0, 0, 8, 8}, 1);
+         backend().Present(screen);
+       },
+       "b", 'B', 0},
+      {"sent while asleep", [] {}, "c", 'C', 200},
+  };
+  for (const Case& c : cases) {
+    settle();
+    std::thread sender;
+    if (c.sentAfterMs == 0) {
+      Run(std::string("xdotool key ") + c.key);
+    } else {
+      sender = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.sentAfterMs));
+        Run(std::string("xdotool key ") + c.key);
+      });
+    }
+    c.before();
+    const long long took = waitMs(5000);
+    if (sender.joinable()) sender.join();
+    EXPECT_LT(took, 2500) << c.name;
+    if (c.sentAfterMs > 0) {
+      EXPECT_GE(took, c.sentAfterMs / 2) << c.name << ": the wait did not sleep";
+    }
+    EXPECT_TRUE(takeKey(c.vk)) << c.name << ": the key is not there once the wait ends";
   }
 }
 
