@@ -7,7 +7,6 @@
 #include <algorithm>
 
 DisplayWait::DisplayWait(SDL_Window* window) {
-  if (!window) return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) m_display = info.info.x11.display;

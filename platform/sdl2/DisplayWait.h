@@ -11,7 +11,7 @@
 class DisplayWait {
  public:
   // Waits on the display connection of `window` when SDL shows it on X;
-  // otherwise (another video driver, no window) Usable() is false.
+  // otherwise (another video driver) Usable() is false.
   explicit DisplayWait(SDL_Window* window);
 
   bool Usable() const { return m_display != nullptr; }

@@ -34,8 +34,11 @@ void SdlBackend::WaitForEvent(std::optional<DWORD> until) {
   if (left && *left <= 0) return;
   std::optional<int> timeout;
   if (left) timeout = static_cast<int>(std::min<std::int64_t>(*left, std::numeric_limits<int>::max()));
-  if (!m_wait || !m_wait->Usable()) m_wait.emplace(m_display->AnyWindow());
-  if (m_wait->Usable()) {
+  // Asked once, of the first window: every window of ours is on the one connection.
+  if (!m_wait) {
+    if (SDL_Window* window = m_display->AnyWindow()) m_wait.emplace(window);
+  }
+  if (m_wait && m_wait->Usable()) {
     m_wait->Wait(timeout);
   } else if (timeout) {
     SDL_WaitEventTimeout(nullptr, *timeout);

@@ -61,7 +61,7 @@ class SdlBackend final : public Backend {
   bool m_resized = false;
   bool m_grab = false;
   ProtectedWindowGuard m_guard;
-  std::optional<DisplayWait> m_wait;
+  std::optional<DisplayWait> m_wait;  // made at the first wait with a window shown
   bool m_pumpDue = true;
   Uint64 m_lastPump = 0;
   static constexpr Uint64 kPumpIntervalMs = 5;
