@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include <thread>
 
@@ -64,15 +65,26 @@ TEST_F(ModuleMode, DrawsInTheWindowFollowsItsSizeAndInputEndsNothing) {
   EXPECT_EQ(background, 0) << "the module does not cover its window";
 
   // The settings program's preview is small: the scene becomes that small and stays inside.
+  // The X server fills the resized window with its background, and what the old scene still
+  // presents lands on that until the module has started again at the new size: so the shot
+  // waited for is one where the new scene covers the window.
   m_window->Resize(320, 240);
   const Rect small = WindowRect(320, 240);
   const Rect vacated{small.right, big.top, big.right, big.bottom};
-  shot = WaitForShot(*module,
-                     [&](const RgbImage& s) { return SceneShownIn(s, small) && CountNonBlack(s, vacated) == 0; });
-  ASSERT_TRUE(shot) << "no scene in the resized window: " << module->Stderr();
+  std::optional<RgbImage> last;
+  shot = WaitForShot(*module, [&](const RgbImage& s) {
+    last = s;
+    int uncovered = 0;
+    BoundsOfColour(s, small, kBackground, &uncovered);
+    return uncovered == 0 && SceneShownIn(s, small) && CountNonBlack(s, vacated) == 0;
+  });
+  if (!shot && last) {
+    BoundsOfColour(*last, small, kBackground, &background);
+    ADD_FAILURE() << "the last shot: " << background << " pixels of the window's background in it, "
+                  << CountNonBlack(*last, vacated) << " pixels drawn outside it";
+  }
+  ASSERT_TRUE(shot) << "the module does not cover its resized window: " << module->Stderr();
   EXPECT_EQ(CountNonBlack(*shot, Rect{small.left, small.bottom, big.right, big.bottom}), 0);
-  BoundsOfColour(*shot, small, kBackground, &background);
-  EXPECT_EQ(background, 0) << "the module does not cover its resized window";
   const auto moved = WaitForShot(*module, [&](const RgbImage& s) { return CountDifferent(*shot, s, small) > 0; });
   EXPECT_TRUE(moved) << "the scene does not move in the resized window";
 
