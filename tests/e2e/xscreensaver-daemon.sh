@@ -53,14 +53,32 @@ END
 chmod 0666 "$home/.xscreensaver"
 run() { "${as_user[@]}" env HOME="$home" DISPLAY="$display" SDL_AUDIODRIVER=dummy "$@"; }
 
-run xscreensaver -no-splash -verbose >"$work/daemon.log" 2>&1 &
-daemon=$!
-waited=0
-until run xscreensaver-command -time >/dev/null 2>&1; do
-  waited=$((waited + 1))
-  (( waited < 150 )) || { echo "FAIL: the daemon does not answer"; cat "$work/daemon.log"; exit 1; }
-  sleep 0.1
+# On a busy machine the daemon (6.06) sometimes ends with status 1 and no message while it
+# starts, when asked for its state early: seen in 3 of 25 starts with both cores kept busy,
+# never once it had 2 s to itself. Its start is then tried again, up to three times; zumbly
+# has not run yet.
+answered=
+for start in 1 2 3; do
+  run xscreensaver -no-splash -verbose >"$work/daemon.log" 2>&1 &
+  daemon=$!
+  sleep 0.5
+  waited=0
+  until run xscreensaver-command -time >/dev/null 2>&1; do
+    kill -0 "$daemon" 2>/dev/null || break
+    waited=$((waited + 1))
+    (( waited < 150 )) || { echo "FAIL: the daemon does not answer"; cat "$work/daemon.log"; exit 1; }
+    sleep 0.1
+  done
+  if kill -0 "$daemon" 2>/dev/null; then
+    answered=1
+    break
+  fi
+  wait "$daemon"
+  echo "the daemon ended while starting (status $?, start $start); its log:"
+  cat "$work/daemon.log"
+  daemon=
 done
+[[ -n "$answered" ]] || { echo "FAIL: the daemon ended while starting, three times"; exit 1; }
 
 modules() { pgrep -f "^$zumbly --root" || true; }
 colours() { xwd -display "$display" -root -silent | convert xwd:- -format %k info: 2>/dev/null || echo 0; }
