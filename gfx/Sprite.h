@@ -19,6 +19,8 @@ class CSpriteBase : public CObject {
   // The image to draw; both rectangles become (0, 0, width, height).
   void SetImage(CDibImage* pImage);
   std::int16_t GetHeight() const { return m_pImage->GetHeight(); }
+  // The picture the next Draw draws.
+  const CDibImage* GetImage() const { return m_pImage; }
   RECT* GetRect() { return &m_rect; }
   RECT* GetPrevRect() { return &m_rectPrev; }
   void SyncPrevRect() { m_rectPrev = m_rect; }

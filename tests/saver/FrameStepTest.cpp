@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "gfx/Blitters.h"
 #include "platform/Rand.h"
 #include "saver/DirectionTables.h"
 #include "tests/saver/SaverTestSupport.h"
@@ -322,6 +323,73 @@ TEST(FrameStepChanges, EveryChangedPixelIsInWhatTheScreenIsTold) {
     EXPECT_GT(changedPixels, 0);
     // The characters' rectangles alone hold more than everything told.
     EXPECT_LT(toldArea, presentedArea) << width << " x " << height;
+  }
+}
+
+// The surface as a frame step must leave it: the background, then each sprite drawn where it
+// now is, in the step's drawing order, by the plain loops.
+class ExpectedSurface {
+ public:
+  explicit ExpectedSurface(CMainFrame* f)
+      : m_f(f), m_h(&f->m_bmi.bmiHeader), m_stride((m_h->biWidth + 3) & ~3),
+        m_bytes(static_cast<std::size_t>(m_stride) * f->m_nHeight) {}
+
+  // After a step: whether the surface is as expected, or where it differs.
+  ::testing::AssertionResult Matches(int step) {
+    CopyDibRect(m_h, m_bytes.data(), 0, 0, m_f->m_imgBackground.GetHeader(), m_f->m_imgBackground.GetBits(), 0, 0,
+                static_cast<std::int16_t>(m_f->m_nWidth), static_cast<std::int16_t>(m_f->m_nHeight));
+    // A burst is launched after the drawing, every star at one point: a step that launches one
+    // has drawn none of its stars. Drawn stars have spread, each at least 4 pixels a step.
+    bool launched = m_f->m_nBurstStars > 1;
+    for (int i = 0; i < m_f->m_nBurstStars; ++i)
+      launched = launched && m_f->m_pBursts[i]->m_bActive != 0 &&
+                 *m_f->m_pBursts[i]->GetRect() == *m_f->m_pBursts[0]->GetRect();
+    m_launches += launched;
+    for (int i = 0; i < m_f->m_nBurstStars && !launched; ++i)
+      if (m_f->m_pBursts[i]->m_bActive != 0) Draw(m_f->m_pBursts[i]);
+    for (int i = 0; i < m_f->m_nChars; ++i) Draw(m_f->m_pChars[i]);
+    for (int i = 0; i < m_f->m_nStars; ++i) Draw(m_f->m_pStars[i]);
+    Draw(m_f->m_pBanner);
+    const auto differs = std::mismatch(m_bytes.begin(), m_bytes.end(), m_f->m_pBits);
+    if (differs.first == m_bytes.end()) return ::testing::AssertionSuccess();
+    const auto at = differs.first - m_bytes.begin();
+    const auto row = at / m_stride, x = at % m_stride;
+    return ::testing::AssertionFailure() << m_f->m_nWidth << " x " << m_f->m_nHeight << ", step " << step
+                                         << ": surface pixel " << x << ", "
+                                         << (m_h->biHeight < 0 ? row : m_f->m_nHeight - 1 - row) << " is "
+                                         << int{*differs.second} << ", not " << int{*differs.first};
+  }
+  int Launches() const { return m_launches; }
+
+ private:
+  void Draw(CSprite* s) {
+    const CDibImage* image = s->GetImage();
+    CopyDibRectTransparent(m_h, m_bytes.data(), s->GetRect()->left, s->GetRect()->top, image->GetHeader(),
+                           image->GetBits(), 0, 0, image->GetWidth(), image->GetHeight(), 0);
+  }
+
+  CMainFrame* m_f;
+  const BITMAPINFOHEADER* m_h;
+  int m_stride;
+  std::vector<BYTE> m_bytes;
+  int m_launches = 0;
+};
+
+// No trails and nothing missing. Over many steps the characters bounce off every edge, field
+// stars wrap and bursts land and start again.
+TEST(FrameStepChanges, AfterEveryStepTheSurfaceIsTheBackgroundWithEachSpriteDrawnWhereItIs) {
+  for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{333, 251}}) {
+    RunOptions options = RunOptions::Settings("Sound=0\nNumBalls=1016\nNumStars=90\n");
+    options.width = width;
+    options.height = height;
+    SaverRun run(options);
+    ExpectedSurface expected(run.Start());
+    for (int step = 0; step < 400; ++step) {
+      run.Step();
+      run.Backend().RunUntilIdle();
+      ASSERT_TRUE(expected.Matches(step));
+    }
+    EXPECT_GE(expected.Launches(), 3) << width << " x " << height << ": too few bursts for the test to mean much";
   }
 }
 
