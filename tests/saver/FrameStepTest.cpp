@@ -268,6 +268,14 @@ TEST(FrameStepRender, TheSameSeedGivesTheSamePixels) {
 
 namespace {
 
+// Every glimmet and the most stars, silent, at width x height.
+RunOptions BusyScene(int width, int height) {
+  RunOptions options = RunOptions::Settings("Sound=0\nNumBalls=1016\nNumStars=90\n");
+  options.width = width;
+  options.height = height;
+  return options;
+}
+
 // The scene is shown straight from the surface, and each sprite tells the screen only the bands
 // of its rectangle that can have changed. Over many steps (stars wrapping, bursts landing and
 // starting again, characters bouncing off every edge) every surface pixel that changed in a
@@ -275,10 +283,7 @@ namespace {
 // rectangles presented.
 TEST(FrameStepChanges, EveryChangedPixelIsInWhatTheScreenIsTold) {
   for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{333, 251}}) {
-    RunOptions options = RunOptions::Settings("Sound=0\nNumBalls=1016\nNumStars=90\n");
-    options.width = width;
-    options.height = height;
-    SaverRun run(options);
+    SaverRun run(BusyScene(width, height));
     CMainFrame* f = run.Start();
     const BITMAPINFOHEADER& h = f->m_bmi.bmiHeader;
     const int stride = (h.biWidth + 3) & ~3;
@@ -379,10 +384,7 @@ class ExpectedSurface {
 // stars wrap and bursts land and start again.
 TEST(FrameStepChanges, AfterEveryStepTheSurfaceIsTheBackgroundWithEachSpriteDrawnWhereItIs) {
   for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{333, 251}}) {
-    RunOptions options = RunOptions::Settings("Sound=0\nNumBalls=1016\nNumStars=90\n");
-    options.width = width;
-    options.height = height;
-    SaverRun run(options);
+    SaverRun run(BusyScene(width, height));
     ExpectedSurface expected(run.Start());
     for (int step = 0; step < 400; ++step) {
       run.Step();
