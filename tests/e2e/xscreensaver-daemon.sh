@@ -54,9 +54,9 @@ chmod 0666 "$home/.xscreensaver"
 run() { "${as_user[@]}" env HOME="$home" DISPLAY="$display" SDL_AUDIODRIVER=dummy "$@"; }
 
 # On a busy machine the daemon (6.06) sometimes ends with status 1 and no message while it
-# starts, when asked for its state early: seen in 3 of 25 starts with both cores kept busy,
-# never once it had 2 s to itself. Its start is then tried again, up to three times; zumbly
-# has not run yet.
+# starts: in 3 of 25 starts asked for their state at once with both cores kept busy, in none
+# of 25 left 2 s first. So it is left a moment, and a start that ends so is tried again, up to
+# three times; zumbly has not run yet.
 answered=
 for start in 1 2 3; do
   run xscreensaver -no-splash -verbose >"$work/daemon.log" 2>&1 &
