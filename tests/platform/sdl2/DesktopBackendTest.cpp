@@ -368,7 +368,8 @@ TEST_F(DesktopBackendTest, AWaitLastsUntilItsDeadlineOrUntilInputArrives) {
     takeKey(0);
     for (int round = 0; round < 40; ++round) {
       waitMs(50);
-      if (takeKey(0), m_events.empty()) return;
+      takeKey(0);
+      if (m_events.empty()) return;
     }
   };
   settle();
