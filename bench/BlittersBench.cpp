@@ -632,14 +632,8 @@ void ConvertPresented(benchmark::State& state, const RowConverter::Variant& vari
   }
 }
 
-const RowConverter::Variant* ConverterNamed(const char* name) {
-  for (const RowConverter::Variant& v : RowConverter::Variants())
-    if (std::strcmp(v.name, name) == 0 && v.supported()) return &v;
-  return nullptr;
-}
-
 // What the saver would do on each processor class this machine can run: that class's chosen
-// loops, and the widest streaming converter that class has.
+// loops, and the converter that class chooses for a window's pixels.
 struct ClassForm {
   std::string name;
   StepLoops loops;
@@ -647,20 +641,12 @@ struct ClassForm {
 };
 std::vector<ClassForm> RunnableClasses() {
   std::vector<ClassForm> out;
-  const struct {
-    ProcessorClass c;
-    const char* converter;
-  } classes[] = {{ProcessorClass::Portable, "scalar"},
-                 {ProcessorClass::Sse2, "scalar_stream"},
-                 {ProcessorClass::Avx2, "avx2_stream"},
-                 {ProcessorClass::Avx512bw, "avx512vbmi_stream"}};
-  for (const auto& k : classes) {
-    const BlitterChoice choice = ChoiceFor(k.c);
+  for (ProcessorClass c : {ProcessorClass::Portable, ProcessorClass::Sse2, ProcessorClass::Avx2, ProcessorClass::Avx512bw}) {
+    const BlitterChoice choice = ChoiceFor(c);
     const RowLoops* rows = RowLoopsNamed(choice.rowLoops);
     const SpanLoops* spans = SpanLoopsNamed(choice.spanLoops);
-    const RowConverter::Variant* converter = ConverterNamed(k.converter);
-    if (!converter && k.c == ProcessorClass::Avx512bw) converter = ConverterNamed("avx2_stream");
-    if (rows && (spans || !choice.spanLoops) && converter) out.push_back({ProcessorClassName(k.c), StepLoops{rows, spans}, converter});
+    const RowConverter::Variant* converter = &RowConverter::FirstRunnable(RowConverter::ChoiceFor(c).handedOn);
+    if (rows && (spans || !choice.spanLoops)) out.push_back({ProcessorClassName(c), StepLoops{rows, spans}, converter});
   }
   return out;
 }

@@ -1,25 +1,5 @@
 #include "gfx/BlitterChoice.h"
 
-ProcessorClass ThisProcessorClass() {
-#if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return ProcessorClass::Avx512bw;
-  if (__builtin_cpu_supports("avx2")) return ProcessorClass::Avx2;
-  return ProcessorClass::Sse2;
-#else
-  return ProcessorClass::Portable;
-#endif
-}
-
-const char* ProcessorClassName(ProcessorClass c) {
-  switch (c) {
-    case ProcessorClass::Portable: return "portable";
-    case ProcessorClass::Sse2: return "sse2";
-    case ProcessorClass::Avx2: return "avx2";
-    case ProcessorClass::Avx512bw: return "avx512bw";
-  }
-  return "?";
-}
-
 // Chosen from zumbly_bench_blitters medians of one run (a core pinned, 15 repetitions
 // interleaved), read as ratios within that run. Figures are BM_TransparentCopy/char_res, the
 // saver's 30 glimmet frames drawn in turn, unless said otherwise.

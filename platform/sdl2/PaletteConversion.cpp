@@ -156,11 +156,25 @@ inline void StreamRows(const std::uint32_t* table, const std::uint8_t* src, std:
 void RowsScalarStreamed(const std::uint32_t* table, const std::uint8_t*, const std::uint8_t* src,
                         std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch, int count, int rows) {
   StreamRows(table, src, srcPitch, dst, dstPitch, count, rows, [table](const std::uint8_t* s, std::uint32_t* d, int n) {
-    for (int line = 0; line < n; ++line, s += 16, d += 16)
-      for (int q = 0; q < 4; ++q)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(d + 4 * q),
-                         _mm_setr_epi32(static_cast<int>(table[s[4 * q]]), static_cast<int>(table[s[4 * q + 1]]),
-                                        static_cast<int>(table[s[4 * q + 2]]), static_cast<int>(table[s[4 * q + 3]])));
+    // Eight source pixels read at once: reading them one by one after each store (which may
+    // alias them) ran out of registers.
+    const std::uint32_t* t = table;
+    const auto four = [t](std::uint64_t e, int shift) {
+      const __m128i a = _mm_cvtsi32_si128(static_cast<int>(t[(e >> shift) & 0xFF]));
+      const __m128i b = _mm_cvtsi32_si128(static_cast<int>(t[(e >> (shift + 8)) & 0xFF]));
+      const __m128i c = _mm_cvtsi32_si128(static_cast<int>(t[(e >> (shift + 16)) & 0xFF]));
+      const __m128i d = _mm_cvtsi32_si128(static_cast<int>(t[(e >> (shift + 24)) & 0xFF]));
+      return _mm_unpacklo_epi64(_mm_unpacklo_epi32(a, b), _mm_unpacklo_epi32(c, d));
+    };
+    for (int line = 0; line < n; ++line, s += 16, d += 16) {
+      std::uint64_t first, second;
+      std::memcpy(&first, s, 8);
+      std::memcpy(&second, s + 8, 8);
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d), four(first, 0));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d + 4), four(first, 32));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d + 8), four(second, 0));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d + 12), four(second, 32));
+    }
   });
 }
 
@@ -198,6 +212,58 @@ __attribute__((target("avx2"))) void RowsAvx2Streamed(const std::uint32_t* table
                                                       std::uint8_t* dst, std::ptrdiff_t dstPitch, int count,
                                                       int rows) {
   StreamRows(table, src, srcPitch, dst, dstPitch, count, rows, StreamGathered{reinterpret_cast<const int*>(table)});
+}
+
+// Eight lookups by plain loads, put together in a vector. Where the processor's gather is slow
+// (about two cycles a pixel on the AMD EPYC measured), eight loads and inserts beat it.
+__attribute__((target("avx2"))) inline __m256i Loaded8(const std::uint32_t* t, std::uint64_t e) {
+  __m128i low = _mm_cvtsi32_si128(static_cast<int>(t[e & 0xFF]));
+  low = _mm_insert_epi32(low, static_cast<int>(t[(e >> 8) & 0xFF]), 1);
+  low = _mm_insert_epi32(low, static_cast<int>(t[(e >> 16) & 0xFF]), 2);
+  low = _mm_insert_epi32(low, static_cast<int>(t[(e >> 24) & 0xFF]), 3);
+  __m128i high = _mm_cvtsi32_si128(static_cast<int>(t[(e >> 32) & 0xFF]));
+  high = _mm_insert_epi32(high, static_cast<int>(t[(e >> 40) & 0xFF]), 1);
+  high = _mm_insert_epi32(high, static_cast<int>(t[(e >> 48) & 0xFF]), 2);
+  high = _mm_insert_epi32(high, static_cast<int>(t[e >> 56]), 3);
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+struct StreamLoaded {
+  const std::uint32_t* table;
+  __attribute__((target("avx2"))) void operator()(const std::uint8_t* s, std::uint32_t* d, int n) const {
+    const std::uint32_t* t = table;
+    for (int line = 0; line < n; ++line, s += 16, d += 16) {
+      std::uint64_t first, second;
+      std::memcpy(&first, s, 8);
+      std::memcpy(&second, s + 8, 8);
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(d), Loaded8(t, first));
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(d + 8), Loaded8(t, second));
+    }
+  }
+};
+
+__attribute__((target("avx2"))) void RowsAvx2Loads(const std::uint32_t* table, const std::uint8_t* planes,
+                                                   const std::uint8_t* src, std::ptrdiff_t srcPitch, std::uint8_t* dst,
+                                                   std::ptrdiff_t dstPitch, int count, int rows) {
+  for (int y = 0; y < rows; ++y) {
+    RowsAhead(src, srcPitch, dst, dstPitch, count, y, rows);
+    const std::uint8_t* s = src + y * srcPitch;
+    std::uint32_t* d = RowAt(dst, dstPitch, y);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+      std::uint64_t e;
+      std::memcpy(&e, s + i, 8);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Loaded8(table, e));
+    }
+    RowScalar(table, planes, s + i, d + i, count - i);
+  }
+}
+
+__attribute__((target("avx2"))) void RowsAvx2LoadsStreamed(const std::uint32_t* table, const std::uint8_t*,
+                                                           const std::uint8_t* src, std::ptrdiff_t srcPitch,
+                                                           std::uint8_t* dst, std::ptrdiff_t dstPitch, int count,
+                                                           int rows) {
+  StreamRows(table, src, srcPitch, dst, dstPitch, count, rows, StreamLoaded{table});
 }
 
 // 64 pixels a round. Each byte plane is looked up with two 128-byte permutes, one for
@@ -330,31 +396,57 @@ const RowConverter::Variant kVariants[] = {
     {"scalar_stream", RowsScalarStreamed, Always, true},
     {"avx2", RowsAvx2, HasAvx2, false},
     {"avx2_stream", RowsAvx2Streamed, HasAvx2, true},
+    {"avx2_loads", RowsAvx2Loads, HasAvx2, false},
+    {"avx2_loads_stream", RowsAvx2LoadsStreamed, HasAvx2, true},
     {"avx512vbmi", RowsVbmi, HasVbmi, false},
     {"avx512vbmi_stream", RowsVbmiStreamed, HasVbmi, true},
 #endif
 };
 
-// The last supported variant of the list that passes `use`.
-template <typename Use>
-const RowConverter::Variant& LastSupported(Use use) {
-  const RowConverter::Variant* chosen = &kVariants[0];
-  for (const RowConverter::Variant& v : kVariants)
-    if (v.supported() && use(v)) chosen = &v;
-  return *chosen;
-}
-
 }  // namespace
 
 std::span<const RowConverter::Variant> RowConverter::Variants() { return kVariants; }
 
+// Chosen from BM_ConvertPresented of zumbly_bench_blitters, medians of one run (a core pinned,
+// 10 repetitions interleaved), read as ratios within it: cold for a target handed on, hot for
+// one read back.
+// AVX2 without AVX-512 (AMD EPYC): handed on, avx2_loads_stream 419 us cold, scalar_stream 405,
+// avx2_stream 512; hot 238, 341, 461. The gather takes about two cycles a pixel there, so eight
+// plain loads beat it. Read back: avx2_loads 218 us hot, scalar 271, avx2 353.
+// SSE2 only: scalar_stream 405 us cold against scalar 590; read back, scalar, the only other.
+// AVX-512BW: the byte permutes of VBMI where the processor has them, measured on an AVX-512
+// machine in the whole presented step; without VBMI the AVX2 choice.
+// Portable: the only one built.
+RowConverter::Choice RowConverter::ChoiceFor(ProcessorClass c) {
+  switch (c) {
+    case ProcessorClass::Portable: return {{"scalar", nullptr}, {"scalar", nullptr}};
+    case ProcessorClass::Sse2: return {{"scalar_stream", nullptr}, {"scalar", nullptr}};
+    case ProcessorClass::Avx2: return {{"avx2_loads_stream", nullptr}, {"avx2_loads", nullptr}};
+    case ProcessorClass::Avx512bw: return {{"avx512vbmi_stream", "avx2_loads_stream"}, {"avx512vbmi", "avx2_loads"}};
+  }
+  return {{"scalar", nullptr}, {"scalar", nullptr}};
+}
+
+const RowConverter::Variant* RowConverter::Named(const char* name) {
+  if (!name) return nullptr;
+  for (const Variant& v : kVariants)
+    if (std::strcmp(v.name, name) == 0) return &v;
+  return nullptr;
+}
+
+const RowConverter::Variant& RowConverter::FirstRunnable(std::span<const char* const> names) {
+  for (const char* name : names)
+    if (const Variant* v = Named(name); v && v->supported()) return *v;
+  return kVariants[0];
+}
+
 const RowConverter::Variant& RowConverter::Best() {
-  static const Variant& best = LastSupported([](const Variant&) { return true; });
+  static const Variant& best = FirstRunnable(ChoiceFor(ThisProcessorClass()).handedOn);
   return best;
 }
 
 const RowConverter::Variant& RowConverter::BestCached() {
-  static const Variant& best = LastSupported([](const Variant& v) { return !v.streams; });
+  static const Variant& best = FirstRunnable(ChoiceFor(ThisProcessorClass()).readBack);
   return best;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 
+#include "platform/ProcessorClass.h"
 #include "platform/WinTypes.h"
 
 class PaletteScreen;
@@ -43,9 +44,9 @@ class PairTable {
   PixelTable m_single;
 };
 
-// One lookup per pixel with the widest vector instructions the processor has: the table is
-// also kept as four 256-byte planes (byte k of every entry), so that byte permutes look up
-// 64 pixels at once. Writes the same pixels as ConvertRowPlain.
+// One lookup per pixel in the form chosen for the processor's class: the table is also kept
+// as four 256-byte planes (byte k of every entry), so that byte permutes look up 64 pixels at
+// once where the processor has them. Writes the same pixels as ConvertRowPlain.
 class RowConverter {
  public:
   struct Variant {
@@ -60,10 +61,22 @@ class RowConverter {
   };
   // Every form built in, the scalar one first; those the processor lacks are in the list too.
   static std::span<const Variant> Variants();
-  // The fastest variant the processor runs, for a target that is handed on and never read back
-  // (a window's pixels): a streaming one where there is one.
+  // The variants chosen for one processor class, by name, in order of preference: the first
+  // that the processor runs is taken (a class names a fallback where its members differ).
+  struct Choice {
+    // For a target that is handed on and never read back (a window's pixels).
+    std::array<const char*, 2> handedOn;
+    // For a target read again at once, whose pixels should stay in the cache.
+    std::array<const char*, 2> readBack;
+  };
+  static Choice ChoiceFor(ProcessorClass c);
+  // The built-in variant of that name, or null.
+  static const Variant* Named(const char* name);
+  // The first of `names` that is built in and that this processor runs; the scalar form otherwise.
+  static const Variant& FirstRunnable(std::span<const char* const> names);
+  // This processor's class's choice for a target handed on.
   static const Variant& Best();
-  // The fastest that keeps what it writes in the cache, for a target read again at once.
+  // This processor's class's choice for a target read back.
   static const Variant& BestCached();
 
   explicit RowConverter(const PixelTable& table = PixelTable{}, const Variant& variant = Best());

@@ -132,24 +132,33 @@ TEST(RowConverterTest, EveryVariantCarriesWholeEntries) {
   }
 }
 
-TEST(RowConverterTest, BestIsTheLastSupportedVariantAndBestCachedTheLastThatDoesNotStream) {
-  const RowConverter::Variant* last = nullptr;
-  const RowConverter::Variant* lastCached = nullptr;
-  for (const RowConverter::Variant& variant : RowConverter::Variants())
-    if (variant.supported()) {
-      last = &variant;
-      if (!variant.streams) lastCached = &variant;
+TEST(RowConverterTest, EveryClassChoosesBuiltInVariantsAndNeverStreamsATargetReadBack) {
+  std::vector<ProcessorClass> classes = {ProcessorClass::Portable};
+#if defined(__x86_64__)
+  classes.insert(classes.end(), {ProcessorClass::Sse2, ProcessorClass::Avx2, ProcessorClass::Avx512bw});
+#endif
+  for (ProcessorClass c : classes) {
+    const RowConverter::Choice choice = RowConverter::ChoiceFor(c);
+    // A misspelt name would quietly leave the class with the scalar form.
+    for (const char* name : choice.handedOn) {
+      if (!name) continue;
+      EXPECT_NE(RowConverter::Named(name), nullptr) << ProcessorClassName(c) << ": " << name;
     }
-  ASSERT_NE(last, nullptr);
-  ASSERT_NE(lastCached, nullptr);
-  EXPECT_EQ(&RowConverter::Best(), last);
-  EXPECT_EQ(&RowConverter::BestCached(), lastCached);
+    for (const char* name : choice.readBack) {
+      if (!name) continue;
+      const RowConverter::Variant* variant = RowConverter::Named(name);
+      ASSERT_NE(variant, nullptr) << ProcessorClassName(c) << ": " << name;
+      EXPECT_FALSE(variant->streams) << ProcessorClassName(c) << ": " << name;
+    }
+  }
+  EXPECT_TRUE(RowConverter::Best().supported());
+  EXPECT_TRUE(RowConverter::BestCached().supported());
   EXPECT_FALSE(RowConverter::BestCached().streams);
-  EXPECT_STREQ(RowConverter().Name(), last->name);
+  // Names this processor cannot run, or that are not built in, leave the scalar form.
+  const char* const unknown[] = {"no_such_variant", nullptr};
+  EXPECT_STREQ(RowConverter::FirstRunnable(unknown).name, "scalar");
 }
 
-// Whole areas through every variant: wide and narrow, clipped by the screen and by the
-// target, scaled or not, written where the table form writes them and nowhere else.
 TEST(RowConverterTest, AreasMatchTheTableFormAtEveryScale) {
   std::mt19937 random(41);
   PaletteScreen screen(230, 40);
