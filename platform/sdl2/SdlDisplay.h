@@ -90,7 +90,7 @@ class SdlDisplay {
   // Conversion table for the palette and pixel format last used.
   Palette256 m_palette{};
   Uint32 m_format = 0;
-  // One lookup per pixel in a 1 KB table, by the widest vector form the processor has: inside a
+  // One lookup per pixel in a 1 KB table, in the form chosen for the processor's class: inside a
   // whole frame, with cold caches, the 512 KB pair table's misses cost more than its halved lookups save.
   // Made again with each table, streaming or not by where it writes.
   RowConverter m_converter;
