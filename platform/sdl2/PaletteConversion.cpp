@@ -178,92 +178,90 @@ void RowsScalarStreamed(const std::uint32_t* table, const std::uint8_t*, const s
   });
 }
 
-__attribute__((target("avx2"))) inline __m256i Gather8(const int* base, const std::uint8_t* s) {
-  return _mm256_i32gather_epi32(base, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))), 4);
-}
+// Eight pixels looked up at s, by one gather.
+struct Gathered {
+  const int* base;
+  __attribute__((target("avx2"))) __m256i operator()(const std::uint8_t* s) const {
+    return _mm256_i32gather_epi32(base, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))), 4);
+  }
+};
 
-// Eight lookups per gather.
-__attribute__((target("avx2"))) void RowsAvx2(const std::uint32_t* table, const std::uint8_t* planes,
-                                              const std::uint8_t* src, std::ptrdiff_t srcPitch, std::uint8_t* dst,
-                                              std::ptrdiff_t dstPitch, int count, int rows) {
-  const auto* base = reinterpret_cast<const int*>(table);
+// Eight pixels looked up at s by plain loads, put together in a vector. Where the processor's
+// gather is slow (about two cycles a pixel on the AMD EPYC measured), eight loads and inserts
+// beat it.
+struct Loaded {
+  const std::uint32_t* t;
+  __attribute__((target("avx2"))) __m256i operator()(const std::uint8_t* s) const {
+    std::uint64_t e;
+    std::memcpy(&e, s, 8);
+    __m128i low = _mm_cvtsi32_si128(static_cast<int>(t[e & 0xFF]));
+    low = _mm_insert_epi32(low, static_cast<int>(t[(e >> 8) & 0xFF]), 1);
+    low = _mm_insert_epi32(low, static_cast<int>(t[(e >> 16) & 0xFF]), 2);
+    low = _mm_insert_epi32(low, static_cast<int>(t[(e >> 24) & 0xFF]), 3);
+    __m128i high = _mm_cvtsi32_si128(static_cast<int>(t[(e >> 32) & 0xFF]));
+    high = _mm_insert_epi32(high, static_cast<int>(t[(e >> 40) & 0xFF]), 1);
+    high = _mm_insert_epi32(high, static_cast<int>(t[(e >> 48) & 0xFF]), 2);
+    high = _mm_insert_epi32(high, static_cast<int>(t[e >> 56]), 3);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+  }
+};
+
+// Rows through the cache, eight pixels a lookup; the ends through the scalar form.
+template <typename Eight>
+__attribute__((target("avx2"))) void CachedRowsByEights(const std::uint32_t* table, const std::uint8_t* planes,
+                                                        const std::uint8_t* src, std::ptrdiff_t srcPitch,
+                                                        std::uint8_t* dst, std::ptrdiff_t dstPitch, int count,
+                                                        int rows, Eight eight) {
   for (int y = 0; y < rows; ++y) {
     RowsAhead(src, srcPitch, dst, dstPitch, count, y, rows);
     const std::uint8_t* s = src + y * srcPitch;
     std::uint32_t* d = RowAt(dst, dstPitch, y);
     int i = 0;
-    for (; i + 8 <= count; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Gather8(base, s + i));
+    for (; i + 8 <= count; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), eight(s + i));
     RowScalar(table, planes, s + i, d + i, count - i);
   }
 }
 
-struct StreamGathered {
-  const int* base;
+// Whole lines streamed, two lookups of eight a line.
+template <typename Eight>
+struct StreamedByEights {
+  Eight eight;
   __attribute__((target("avx2"))) void operator()(const std::uint8_t* s, std::uint32_t* d, int n) const {
+    // A copy of its own: the streamed stores may alias this object, which would be read again after each.
+    const Eight lookup = eight;
     for (int line = 0; line < n; ++line, s += 16, d += 16) {
-      _mm256_stream_si256(reinterpret_cast<__m256i*>(d), Gather8(base, s));
-      _mm256_stream_si256(reinterpret_cast<__m256i*>(d + 8), Gather8(base, s + 8));
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(d), lookup(s));
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(d + 8), lookup(s + 8));
     }
   }
 };
+
+__attribute__((target("avx2"))) void RowsAvx2(const std::uint32_t* table, const std::uint8_t* planes,
+                                              const std::uint8_t* src, std::ptrdiff_t srcPitch, std::uint8_t* dst,
+                                              std::ptrdiff_t dstPitch, int count, int rows) {
+  CachedRowsByEights(table, planes, src, srcPitch, dst, dstPitch, count, rows,
+                     Gathered{reinterpret_cast<const int*>(table)});
+}
 
 __attribute__((target("avx2"))) void RowsAvx2Streamed(const std::uint32_t* table, const std::uint8_t*,
                                                       const std::uint8_t* src, std::ptrdiff_t srcPitch,
                                                       std::uint8_t* dst, std::ptrdiff_t dstPitch, int count,
                                                       int rows) {
-  StreamRows(table, src, srcPitch, dst, dstPitch, count, rows, StreamGathered{reinterpret_cast<const int*>(table)});
+  StreamRows(table, src, srcPitch, dst, dstPitch, count, rows,
+             StreamedByEights<Gathered>{Gathered{reinterpret_cast<const int*>(table)}});
 }
-
-// Eight lookups by plain loads, put together in a vector. Where the processor's gather is slow
-// (about two cycles a pixel on the AMD EPYC measured), eight loads and inserts beat it.
-__attribute__((target("avx2"))) inline __m256i Loaded8(const std::uint32_t* t, std::uint64_t e) {
-  __m128i low = _mm_cvtsi32_si128(static_cast<int>(t[e & 0xFF]));
-  low = _mm_insert_epi32(low, static_cast<int>(t[(e >> 8) & 0xFF]), 1);
-  low = _mm_insert_epi32(low, static_cast<int>(t[(e >> 16) & 0xFF]), 2);
-  low = _mm_insert_epi32(low, static_cast<int>(t[(e >> 24) & 0xFF]), 3);
-  __m128i high = _mm_cvtsi32_si128(static_cast<int>(t[(e >> 32) & 0xFF]));
-  high = _mm_insert_epi32(high, static_cast<int>(t[(e >> 40) & 0xFF]), 1);
-  high = _mm_insert_epi32(high, static_cast<int>(t[(e >> 48) & 0xFF]), 2);
-  high = _mm_insert_epi32(high, static_cast<int>(t[e >> 56]), 3);
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-}
-
-struct StreamLoaded {
-  const std::uint32_t* table;
-  __attribute__((target("avx2"))) void operator()(const std::uint8_t* s, std::uint32_t* d, int n) const {
-    const std::uint32_t* t = table;
-    for (int line = 0; line < n; ++line, s += 16, d += 16) {
-      std::uint64_t first, second;
-      std::memcpy(&first, s, 8);
-      std::memcpy(&second, s + 8, 8);
-      _mm256_stream_si256(reinterpret_cast<__m256i*>(d), Loaded8(t, first));
-      _mm256_stream_si256(reinterpret_cast<__m256i*>(d + 8), Loaded8(t, second));
-    }
-  }
-};
 
 __attribute__((target("avx2"))) void RowsAvx2Loads(const std::uint32_t* table, const std::uint8_t* planes,
                                                    const std::uint8_t* src, std::ptrdiff_t srcPitch, std::uint8_t* dst,
                                                    std::ptrdiff_t dstPitch, int count, int rows) {
-  for (int y = 0; y < rows; ++y) {
-    RowsAhead(src, srcPitch, dst, dstPitch, count, y, rows);
-    const std::uint8_t* s = src + y * srcPitch;
-    std::uint32_t* d = RowAt(dst, dstPitch, y);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-      std::uint64_t e;
-      std::memcpy(&e, s + i, 8);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Loaded8(table, e));
-    }
-    RowScalar(table, planes, s + i, d + i, count - i);
-  }
+  CachedRowsByEights(table, planes, src, srcPitch, dst, dstPitch, count, rows, Loaded{table});
 }
 
 __attribute__((target("avx2"))) void RowsAvx2LoadsStreamed(const std::uint32_t* table, const std::uint8_t*,
                                                            const std::uint8_t* src, std::ptrdiff_t srcPitch,
                                                            std::uint8_t* dst, std::ptrdiff_t dstPitch, int count,
                                                            int rows) {
-  StreamRows(table, src, srcPitch, dst, dstPitch, count, rows, StreamLoaded{table});
+  StreamRows(table, src, srcPitch, dst, dstPitch, count, rows, StreamedByEights<Loaded>{Loaded{table}});
 }
 
 // 64 pixels a round. Each byte plane is looked up with two 128-byte permutes, one for

@@ -159,6 +159,8 @@ TEST(RowConverterTest, EveryClassChoosesBuiltInVariantsAndNeverStreamsATargetRea
   EXPECT_STREQ(RowConverter::FirstRunnable(unknown).name, "scalar");
 }
 
+// Whole areas through every variant: wide and narrow, clipped by the screen and by the
+// target, scaled or not, written where the table form writes them and nowhere else.
 TEST(RowConverterTest, AreasMatchTheTableFormAtEveryScale) {
   std::mt19937 random(41);
   PaletteScreen screen(230, 40);
