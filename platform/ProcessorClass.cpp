@@ -1,6 +1,15 @@
 #include "platform/ProcessorClass.h"
 
-ProcessorClass ThisProcessorClass() {
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr ProcessorClass kClasses[] = {ProcessorClass::Portable, ProcessorClass::Sse2, ProcessorClass::Avx2,
+                                       ProcessorClass::Avx512bw};
+}  // namespace
+
+ProcessorClass DetectedProcessorClass() {
 #if defined(__x86_64__)
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return ProcessorClass::Avx512bw;
   if (__builtin_cpu_supports("avx2")) return ProcessorClass::Avx2;
@@ -8,6 +17,33 @@ ProcessorClass ThisProcessorClass() {
 #else
   return ProcessorClass::Portable;
 #endif
+}
+
+ProcessorClass RequestedProcessorClass(ProcessorClass detected, const char* request, std::string& complaint) {
+  complaint.clear();
+  if (!request || !*request) return detected;
+  for (ProcessorClass c : kClasses) {
+    if (std::strcmp(request, ProcessorClassName(c)) != 0) continue;
+    // The classes are ordered: each runs everything the ones before it run.
+    if (c <= detected) return c;
+    complaint = std::string("ZUMBLY_PROCESSOR_CLASS=") + request + " is more than this processor runs; using " +
+                ProcessorClassName(detected);
+    return detected;
+  }
+  complaint = std::string("ZUMBLY_PROCESSOR_CLASS=") + request +
+              " names no processor class (portable, sse2, avx2, avx512bw); using " + ProcessorClassName(detected);
+  return detected;
+}
+
+ProcessorClass ThisProcessorClass() {
+  static const ProcessorClass chosen = [] {
+    std::string complaint;
+    const ProcessorClass c =
+        RequestedProcessorClass(DetectedProcessorClass(), std::getenv("ZUMBLY_PROCESSOR_CLASS"), complaint);
+    if (!complaint.empty()) std::fprintf(stderr, "zumbly: %s\n", complaint.c_str());
+    return c;
+  }();
+  return chosen;
 }
 
 const char* ProcessorClassName(ProcessorClass c) {
