@@ -16,6 +16,7 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
   const std::ptrdiff_t rowBytes = DibRowBytes(pInfo);
   const bool topDown = pInfo->biHeight < 0;
   try {
+    std::vector<BYTE> spanBytes;  // the spans' bytes, span after span
     m_rowStart.reserve(static_cast<std::size_t>(height) + 1);
     m_rowHull.reserve(static_cast<std::size_t>(height));
     m_rowStart.push_back(0);
@@ -27,15 +28,14 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
         const int begin = x;
         while (x < width && row[x] != nTransparent) ++x;
         m_spans.push_back(Span{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(x)});
-        m_packed.insert(m_packed.end(), row + begin, row + x);
+        spanBytes.insert(spanBytes.end(), row + begin, row + x);
       }
       const std::uint32_t first = m_rowStart.back();
       m_rowStart.push_back(static_cast<std::uint32_t>(m_spans.size()));
       m_rowHull.push_back(first == m_spans.size() ? Span{0, 0} : Span{m_spans[first].begin, m_spans.back().end});
     }
     m_spans.shrink_to_fit();
-    m_packed.shrink_to_fit();
-    MakeMoves();
+    MakeMoves(spanBytes);
     MakeBandHulls();
   } catch (const std::bad_alloc&) {
     Clear();
@@ -51,10 +51,10 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
   return TRUE;
 }
 
-void OpaqueSpans::MakeMoves() {
+void OpaqueSpans::MakeMoves(const std::vector<BYTE>& spanBytes) {
   std::vector<Move> byClass[kMoveClasses];
-  std::vector<std::size_t> packedByClass[kMoveClasses];  // where each move's bytes start in m_packed
-  std::size_t packed = 0;  // where span k starts in m_packed, which holds the spans in order
+  std::vector<std::size_t> packedByClass[kMoveClasses];  // where each move's bytes start in spanBytes
+  std::size_t packed = 0;  // where span k starts in spanBytes
   for (std::size_t y = 0; y + 1 < m_rowStart.size(); ++y) {
     for (std::uint32_t k = m_rowStart[y]; k < m_rowStart[y + 1]; ++k) {
       const int begin = m_spans[k].begin, n = m_spans[k].end - begin;
@@ -78,22 +78,24 @@ void OpaqueSpans::MakeMoves() {
     m_moves.insert(m_moves.end(), byClass[c].begin(), byClass[c].end());
   }
   m_moveStart[kMoveClasses] = static_cast<std::uint32_t>(m_moves.size());
-  // The offsets are made now, the sources' for good and the destinations' for the first step
-  // asked for, so that drawing never allocates; a picture too large for 32-bit offsets has none.
-  m_offsetsDstStep = 0;
-  if (m_packed.size() > 0x7FFFFFFFu) return;
-  m_offsets.assign(2 * m_moves.size(), 0);
-  std::size_t k = 0;
+  std::size_t bytes = 0;
+  for (int c = 0; c < kMoveClasses; ++c) bytes += byClass[c].size() * static_cast<std::size_t>(kMoveSizes[c]);
+  m_moveBytes.reserve(bytes);
   for (int c = 0; c < kMoveClasses; ++c)
-    for (const std::size_t at : packedByClass[c]) m_offsets[2 * k++ + 1] = static_cast<std::int32_t>(at);
+    for (const std::size_t at : packedByClass[c])
+      m_moveBytes.insert(m_moveBytes.end(), spanBytes.begin() + static_cast<std::ptrdiff_t>(at),
+                         spanBytes.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(kMoveSizes[c])));
+  // Made now, for the first step asked for, so that drawing never allocates.
+  m_offsets.assign(m_moves.size(), 0);
+  m_offsetsDstStep = 0;
 }
 
 const std::int32_t* OpaqueSpans::MoveOffsets(std::ptrdiff_t dstStep) const {
-  if (dstStep == 0 || m_offsets.size() != 2 * m_moves.size()) return nullptr;
+  if (dstStep == 0 || m_offsets.size() != m_moves.size()) return nullptr;
   if (dstStep != m_offsetsDstStep) {
     if ((std::abs(dstStep) + 1) * static_cast<long long>(m_height + 1) >= 0x7FFFFFFFLL) return nullptr;
     for (std::size_t k = 0; k < m_moves.size(); ++k)
-      m_offsets[2 * k] = static_cast<std::int32_t>(m_moves[k].row * dstStep + m_moves[k].column);
+      m_offsets[k] = static_cast<std::int32_t>(m_moves[k].row * dstStep + m_moves[k].column);
     m_offsetsDstStep = dstStep;
   }
   return m_offsets.data();
@@ -139,7 +141,7 @@ void OpaqueSpans::Clear() {
   for (std::uint32_t& start : m_moveStart) start = 0;
   m_offsets.clear();
   m_offsetsDstStep = 0;
-  m_packed.clear();
+  m_moveBytes.clear();
 }
 
 bool OpaqueSpans::Describes(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nTransparent) const {

@@ -72,15 +72,16 @@ class OpaqueSpans {
   std::span<const Move> Moves(int c) const {
     return {m_moves.data() + m_moveStart[c], m_moves.data() + m_moveStart[c + 1]};
   }
-  // Every move's byte offsets: into a destination whose rows lie dstStep bytes apart, from the
-  // first byte of its top row, and into Packed(); two per move in that order, moves in their
-  // order (class by class, from MoveStart(c)). Kept with the index, the destination's made
-  // again only when the step changes, so an index is drawn from by one thread at a time. Null
-  // when an offset would not fit 32 bits or the step is 0. Allocates nothing.
+  // Every move's byte offset into a destination whose rows lie dstStep bytes apart, from the
+  // first byte of its top row; one per move, moves in their order (class by class, from
+  // MoveStart(c)). Kept with the index and made again only when the step changes, so an index
+  // is drawn from by one thread at a time. Null when an offset would not fit 32 bits or the
+  // step is 0. Allocates nothing.
   const std::int32_t* MoveOffsets(std::ptrdiff_t dstStep) const;
-  // The opaque bytes of every span, row by row from the top, as the picture held them when
-  // indexed: half a glimmet frame's memory, read front to back by a whole-picture copy.
-  const BYTE* Packed() const { return m_packed.data(); }
+  // The bytes of every move, move after move in the same order, as the picture held them when
+  // indexed: a whole-picture copy reads them front to back, each move's just after the one
+  // before, so that it reads one offset a move. (About two thirds of a glimmet frame's memory.)
+  const BYTE* MoveBytes() const { return m_moveBytes.data(); }
   // The index of the first move of class c in the order of MoveOffsets (c up to kMoveClasses).
   std::uint32_t MoveStart(int c) const { return m_moveStart[c]; }
   const std::uint32_t* RowStarts() const { return m_rowStart.data(); }
@@ -88,7 +89,7 @@ class OpaqueSpans {
   std::size_t SpanCount() const { return m_spans.size(); }
 
  private:
-  void MakeMoves();
+  void MakeMoves(const std::vector<BYTE>& spanBytes);
   void MakeBandHulls();
 
   const BITMAPINFOHEADER* m_pInfo = nullptr;
@@ -105,7 +106,7 @@ class OpaqueSpans {
   std::vector<std::uint32_t> m_bandStart;  // kBandRows + 1 entries into m_bandHulls
   std::vector<Move> m_moves;
   std::uint32_t m_moveStart[kMoveClasses + 1] = {};
-  std::vector<BYTE> m_packed;  // the spans' bytes, span after span
+  std::vector<BYTE> m_moveBytes;
   // MoveOffsets' answer and the destination step it was made for (0: none yet).
   mutable std::vector<std::int32_t> m_offsets;
   mutable std::ptrdiff_t m_offsetsDstStep = 0;

@@ -75,16 +75,16 @@ inline void Copy32By16(BYTE* d, const BYTE* s) {
 #endif
 
 // A whole picture (the usual case: a sprite inside the surface) is copied by its fixed-size
-// moves, one loop per size and no test of the data, each move at byte offsets the index keeps
-// for this row step, from the index's packed copy of the opaque bytes: no multiplication per
-// move, and half the memory of the picture read front to back. A clipped one, or one whose
+// moves, one loop per size and no test of the data, each move to the byte offset the index
+// keeps for this row step, from the index's copy of the moves' bytes, read front to back: no
+// multiplication per move, and one offset read a move. A clipped one, or one whose
 // offsets would not fit, goes row by row from the picture, each span cut to
 // [left, left + nWidth) first. A macro, not a template: each variant's body must be compiled
 // inside its own function for that function's instruction set to reach the moves.
 #define ZUMBLY_SPAN_COPY(COPY32, COPY16, MOVE)                                                     \
   if (left == 0 && top == 0 && nWidth == spans.Width() && nHeight == spans.Height()) {             \
     if (const std::int32_t* offsets = spans.MoveOffsets(dstStep)) {                                \
-      const BYTE* packed = spans.Packed();                                                         \
+      const BYTE* bytes = spans.MoveBytes();                                                       \
       ZUMBLY_MOVES(0, COPY32)                                                                      \
       ZUMBLY_MOVES(1, COPY16)                                                                      \
       ZUMBLY_MOVES(2, Copy<8>)                                                                     \
@@ -108,8 +108,9 @@ inline void Copy32By16(BYTE* d, const BYTE* s) {
   }
 
 #define ZUMBLY_MOVES(CLASS, COPY)                                                                  \
-  for (std::uint32_t k = spans.MoveStart(CLASS), end = spans.MoveStart(CLASS + 1); k < end; ++k)   \
-    COPY(pDst + offsets[2 * k], packed + offsets[2 * k + 1]);
+  for (std::uint32_t k = spans.MoveStart(CLASS), end = spans.MoveStart(CLASS + 1); k < end;        \
+       ++k, bytes += OpaqueSpans::kMoveSizes[CLASS])                                               \
+    COPY(pDst + offsets[k], bytes);
 
 void SpansScalar(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
                  const OpaqueSpans& spans, std::int32_t left, std::int32_t top, std::int32_t nWidth,

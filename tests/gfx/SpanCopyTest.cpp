@@ -69,9 +69,9 @@ TEST(OpaqueSpansTest, RefusesWhatTheBlittersCannotCopy) {
 }
 
 // Each move's destination offset follows the row step asked for, again after a change of step,
-// and its source offset reaches the move's bytes in the packed copy; offsets are refused where a
-// tall picture's would overflow.
-TEST(OpaqueSpansTest, MoveOffsetsFollowTheStepAndReachThePackedBytes) {
+// and the moves' bytes are the picture's, move after move; offsets are refused where a tall
+// picture's would overflow.
+TEST(OpaqueSpansTest, MoveOffsetsFollowTheStepAndMoveBytesFollowTheMoves) {
   Image8 img(70, 5, false);
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 70; ++x) img.At(x, y) = static_cast<std::uint8_t>((x + 2 * y) % 9 == 0 ? 0 : 1 + x + y);
@@ -81,12 +81,14 @@ TEST(OpaqueSpansTest, MoveOffsetsFollowTheStepAndReachThePackedBytes) {
     const std::int32_t* offsets = index.MoveOffsets(step);
     ASSERT_NE(offsets, nullptr);
     std::uint32_t k = 0;
+    const BYTE* bytes = index.MoveBytes();
     for (int c = 0; c < OpaqueSpans::kMoveClasses; ++c) {
       ASSERT_EQ(index.MoveStart(c), k);
       for (const OpaqueSpans::Move m : index.Moves(c)) {
-        ASSERT_EQ(offsets[2 * k], m.row * step + m.column) << "step " << step;
+        ASSERT_EQ(offsets[k], m.row * step + m.column) << "step " << step;
         for (int i = 0; i < OpaqueSpans::kMoveSizes[c]; ++i)
-          ASSERT_EQ(index.Packed()[offsets[2 * k + 1] + i], img.At(m.column + i, m.row)) << "move " << k;
+          ASSERT_EQ(bytes[i], img.At(m.column + i, m.row)) << "move " << k;
+        bytes += OpaqueSpans::kMoveSizes[c];
         ++k;
       }
     }
