@@ -12,6 +12,10 @@
 // OpaqueMemcpy in every variant (full 1024 x 768: 0.95 of memcpy).
 // Since the moves read the index's packed bytes at offsets it keeps: spans_avx2 507 ns,
 // spans_sse2 567, spans_scalar 722, against sdl_rle 789 and plain 8753 (the same order).
+// Since each move's bytes follow the one before (one offset a move), 8 runs in a quiet spell:
+// spans_avx2 527 ns, spans_sse2 569, spans_scalar 717, sdl_rle 852, plain 8792; on char 549,
+// 638, 802; level on the banner and bursts. (A busy spell had shown spans_sse2 level with
+// spans_avx2 on the glimmets and quicker on the banner: the quiet figures stand.)
 // SSE2 only: the forced variants on the same machine: spans_sse2 beat spans_scalar (962 against
 // 1183 ns), sse2 rows beat swar rows (5656 against 8810 ns).
 // Portable: the only ones built.
