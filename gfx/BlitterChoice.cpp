@@ -4,7 +4,8 @@
 // interleaved), read as ratios within that run. Figures are BM_TransparentCopy/char_res, the
 // saver's 30 glimmet frames drawn in turn, unless said otherwise.
 //
-// AVX2 without AVX-512 (AMD EPYC): spans_avx2 730 ns, spans_sse2 962, spans_scalar 1183, against
+// AVX2 without AVX-512 (AMD EPYC; spans_sse2 and spans_scalar were the forms that spans_portable,
+// below, replaced): spans_avx2 730 ns, spans_sse2 962, spans_scalar 1183, against
 // sdl_rle 997 and plain 13313. Of the row loops, which only draw pictures without an index,
 // sse2 beat avx2 on four of the six pictures (char 3791 against 4374 ns, banner 2067 against
 // 2507, burst_res 317 against 498; char_res 5656 against 5543): a 32-byte group is mixed more
@@ -16,18 +17,19 @@
 // spans_avx2 527 ns, spans_sse2 569, spans_scalar 717, sdl_rle 852, plain 8792; on char 549,
 // 638, 802; level on the banner and bursts. (A busy spell had shown spans_sse2 level with
 // spans_avx2 on the glimmets and quicker on the banner: the quiet figures stand.)
-// SSE2 only: the forced variants on the same machine: spans_sse2 beat spans_scalar (962 against
-// 1183 ns), sse2 rows beat swar rows (5656 against 8810 ns).
-// Portable: the only ones built.
+// SSE2 only, and portable: spans_portable, whose fixed-size copies compile to SSE2's moves on
+// x86-64 (the same instructions as the 16-byte intrinsics it replaced, spans_sse2) and took
+// 663 ns on the glimmets, where 8-byte moves by hand (spans_scalar) had taken 925; 4 runs.
+// Of the row loops, sse2 beat swar (5656 against 8810 ns); swar is the only one built elsewhere.
 // AVX-512BW: measured on an AVX-512 machine with the row loops only: avx512bw took 560 ns for the
 // synthetic character frame (13.6x plain, 1.74x sdl_rle). The span copies have not been measured
 // on that class, so its masked stores keep drawing there.
 BlitterChoice ChoiceFor(ProcessorClass c) {
   switch (c) {
-    case ProcessorClass::Portable: return {"swar", "spans_scalar"};
-    case ProcessorClass::Sse2: return {"sse2", "spans_sse2"};
+    case ProcessorClass::Portable: return {"swar", "spans_portable"};
+    case ProcessorClass::Sse2: return {"sse2", "spans_portable"};
     case ProcessorClass::Avx2: return {"sse2", "spans_avx2"};
     case ProcessorClass::Avx512bw: return {"avx512bw", nullptr};
   }
-  return {"swar", "spans_scalar"};
+  return {"swar", "spans_portable"};
 }

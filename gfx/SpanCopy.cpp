@@ -16,35 +16,7 @@ inline void Copy(BYTE* d, const BYTE* s) {
   std::memcpy(d, s, N);
 }
 
-// Spans shorter than eight bytes: two moves of the widest power of two that fits, the second
-// ending on the span's last byte.
-inline void MoveShort(BYTE* d, const BYTE* s, std::uint32_t n) {
-  if (n >= 4) {
-    Copy<4>(d, s);
-    Copy<4>(d + n - 4, s + n - 4);
-  } else if (n >= 2) {
-    Copy<2>(d, s);
-    Copy<2>(d + n - 2, s + n - 2);
-  } else {
-    d[0] = s[0];
-  }
-}
-
-// Eight bytes at a time through a general register.
-inline void Move8(BYTE* d, const BYTE* s, std::uint32_t n) {
-  if (n >= 8) {
-    for (std::uint32_t i = 0; i < n - 8; i += 8) Copy<8>(d + i, s + i);
-    Copy<8>(d + n - 8, s + n - 8);
-  } else {
-    MoveShort(d, s, n);
-  }
-}
-
 #if ZUMBLY_X86_64
-inline void Copy16(BYTE* d, const BYTE* s) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
-}
-
 __attribute__((target("avx2"))) inline void Copy32(BYTE* d, const BYTE* s) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
 }
@@ -54,23 +26,6 @@ __attribute__((target("avx2"))) inline void Move32(BYTE* d, const BYTE* s, std::
   if (n < 32) return rowcopy::Copy(d, s, n);
   for (std::uint32_t i = 0; i < n - 32; i += 32) Copy32(d + i, s + i);
   Copy32(d + n - 32, s + n - 32);
-}
-#endif
-
-inline void Copy32By8(BYTE* d, const BYTE* s) {
-  Copy<8>(d, s);
-  Copy<8>(d + 8, s + 8);
-  Copy<8>(d + 16, s + 16);
-  Copy<8>(d + 24, s + 24);
-}
-inline void Copy16By8(BYTE* d, const BYTE* s) {
-  Copy<8>(d, s);
-  Copy<8>(d + 8, s + 8);
-}
-#if ZUMBLY_X86_64
-inline void Copy32By16(BYTE* d, const BYTE* s) {
-  Copy16(d, s);
-  Copy16(d + 16, s + 16);
 }
 #endif
 
@@ -112,25 +67,23 @@ inline void Copy32By16(BYTE* d, const BYTE* s) {
        ++k, bytes += OpaqueSpans::kMoveSizes[CLASS])                                               \
     COPY(pDst + offsets[k], bytes);
 
-void SpansScalar(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
-                 const OpaqueSpans& spans, std::int32_t left, std::int32_t top, std::int32_t nWidth,
-                 std::int32_t nHeight) {
-  ZUMBLY_SPAN_COPY(Copy32By8, Copy16By8, Move8)
+// Fixed-size copies, which the compiler makes of the widest moves the target has: SSE2's on
+// x86-64, NEON's on AArch64, pairs or quads of general registers where there are no vector
+// registers. (Splitting them into 8-byte moves by hand measured 30% slower on x86-64, and the
+// 16-byte intrinsics compiled to the same instructions as this.)
+void SpansPortable(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
+                   const OpaqueSpans& spans, std::int32_t left, std::int32_t top, std::int32_t nWidth,
+                   std::int32_t nHeight) {
+  ZUMBLY_SPAN_COPY(Copy<32>, Copy<16>, rowcopy::Copy)
 }
 
 bool Always() { return true; }
 
 #if ZUMBLY_X86_64
-void SpansSse2(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
-               const OpaqueSpans& spans, std::int32_t left, std::int32_t top, std::int32_t nWidth,
-               std::int32_t nHeight) {
-  ZUMBLY_SPAN_COPY(Copy32By16, Copy16, rowcopy::Copy)
-}
-
 __attribute__((target("avx2"))) void SpansAvx2(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc,
                                                std::ptrdiff_t srcStep, const OpaqueSpans& spans, std::int32_t left,
                                                std::int32_t top, std::int32_t nWidth, std::int32_t nHeight) {
-  ZUMBLY_SPAN_COPY(Copy32, Copy16, Move32)
+  ZUMBLY_SPAN_COPY(Copy32, Copy<16>, Move32)
 }
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
@@ -140,9 +93,8 @@ bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 #undef ZUMBLY_SPAN_COPY
 
 const SpanLoops kVariants[] = {
-    {"spans_scalar", SpansScalar, Always},
+    {"spans_portable", SpansPortable, Always},
 #if ZUMBLY_X86_64
-    {"spans_sse2", SpansSse2, Always},
     {"spans_avx2", SpansAvx2, HasAvx2},
 #endif
 };
