@@ -30,8 +30,10 @@ ProcessorClass RequestedProcessorClass(ProcessorClass detected, const char* requ
                 ProcessorClassName(detected);
     return detected;
   }
-  complaint = std::string("ZUMBLY_PROCESSOR_CLASS=") + request +
-              " names no processor class (portable, sse2, avx2, avx512bw); using " + ProcessorClassName(detected);
+  std::string names;
+  for (ProcessorClass c : kClasses) names += std::string(names.empty() ? "" : ", ") + ProcessorClassName(c);
+  complaint = std::string("ZUMBLY_PROCESSOR_CLASS=") + request + " names no processor class (" + names + "); using " +
+              ProcessorClassName(detected);
   return detected;
 }
 

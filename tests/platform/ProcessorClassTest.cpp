@@ -41,6 +41,10 @@ TEST(ProcessorClassRequest, LowersToANamedClassButNeverRaisesOrGuesses) {
       EXPECT_NE(complaint.find(std::string("using ") + ProcessorClassName(c.expected)), std::string::npos) << complaint;
     }
   }
+  // A name no class has is answered with the names there are.
+  std::string complaint;
+  RequestedProcessorClass(PC::Avx2, "avx", complaint);
+  EXPECT_NE(complaint.find("(portable, sse2, avx2, avx512bw)"), std::string::npos) << complaint;
 }
 
 }  // namespace
