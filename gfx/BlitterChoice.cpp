@@ -21,15 +21,20 @@
 // x86-64 (the same instructions as the 16-byte intrinsics it replaced, spans_sse2) and took
 // 663 ns on the glimmets, where 8-byte moves by hand (spans_scalar) had taken 925; 4 runs.
 // Of the row loops, sse2 beat swar (5656 against 8810 ns); swar is the only one built elsewhere.
-// AVX-512BW: measured on an AVX-512 machine with the row loops only: avx512bw took 560 ns for the
-// synthetic character frame (13.6x plain, 1.74x sdl_rle). The span copies have not been measured
-// on that class, so its masked stores keep drawing there.
+// AVX-512BW (Intel Xeon, Ice Lake; 3 runs): spans_avx2 493 ns on the glimmets, spans_portable 492,
+// against the masked stores of the avx512bw row loops 915, sdl_rle 766 and plain 7083; on the
+// synthetic character 509, 512, 900, 745 and 4585; the banner 309, 331, 442, 518. The two span
+// copies are level, and spans_avx2 is kept as on AVX2. One masked 64-byte move a span, in place
+// of the index's fixed-size moves, took 996 ns on the glimmets where spans_avx2 took 619 in the
+// same (busier) run: masked stores are slow there.
+// The row loops still draw what has no index, and there avx512bw beat sse2 and avx2 on every
+// picture (synthetic character 931 ns against 2911 and 3921).
 BlitterChoice ChoiceFor(ProcessorClass c) {
   switch (c) {
     case ProcessorClass::Portable: return {"swar", "spans_portable"};
     case ProcessorClass::Sse2: return {"sse2", "spans_portable"};
     case ProcessorClass::Avx2: return {"sse2", "spans_avx2"};
-    case ProcessorClass::Avx512bw: return {"avx512bw", nullptr};
+    case ProcessorClass::Avx512bw: return {"avx512bw", "spans_avx2"};
   }
   return {"swar", "spans_portable"};
 }
