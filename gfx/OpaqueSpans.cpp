@@ -16,7 +16,6 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
   const std::ptrdiff_t rowBytes = DibRowBytes(pInfo);
   const bool topDown = pInfo->biHeight < 0;
   try {
-    std::vector<BYTE> spanBytes;  // the spans' bytes, span after span
     m_rowStart.reserve(static_cast<std::size_t>(height) + 1);
     m_rowHull.reserve(static_cast<std::size_t>(height));
     m_rowStart.push_back(0);
@@ -28,14 +27,13 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
         const int begin = x;
         while (x < width && row[x] != nTransparent) ++x;
         m_spans.push_back(Span{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(x)});
-        spanBytes.insert(spanBytes.end(), row + begin, row + x);
       }
       const std::uint32_t first = m_rowStart.back();
       m_rowStart.push_back(static_cast<std::uint32_t>(m_spans.size()));
       m_rowHull.push_back(first == m_spans.size() ? Span{0, 0} : Span{m_spans[first].begin, m_spans.back().end});
     }
     m_spans.shrink_to_fit();
-    MakeMoves(spanBytes);
+    MakeMoves(pBits, rowBytes, topDown);
     MakeBandHulls();
   } catch (const std::bad_alloc&) {
     Clear();
@@ -51,10 +49,8 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
   return TRUE;
 }
 
-void OpaqueSpans::MakeMoves(const std::vector<BYTE>& spanBytes) {
+void OpaqueSpans::MakeMoves(const BYTE* pBits, std::ptrdiff_t rowBytes, bool topDown) {
   std::vector<Move> byClass[kMoveClasses];
-  std::vector<std::size_t> packedByClass[kMoveClasses];  // where each move's bytes start in spanBytes
-  std::size_t packed = 0;  // where span k starts in spanBytes
   for (std::size_t y = 0; y + 1 < m_rowStart.size(); ++y) {
     for (std::uint32_t k = m_rowStart[y]; k < m_rowStart[y + 1]; ++k) {
       const int begin = m_spans[k].begin, n = m_spans[k].end - begin;
@@ -63,13 +59,11 @@ void OpaqueSpans::MakeMoves(const std::vector<BYTE>& spanBytes) {
       const int size = kMoveSizes[c];
       auto add = [&](int column) {
         byClass[c].push_back(Move{static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(column)});
-        packedByClass[c].push_back(packed + static_cast<std::size_t>(column - begin));
       };
       // Whole moves from the left, then one ending on the last byte unless the last whole one already does.
       int x = begin;
       for (; x + size < begin + n; x += size) add(x);
       add(begin + n - size);
-      packed += static_cast<std::size_t>(n);
     }
   }
   m_moves.clear();
@@ -81,10 +75,12 @@ void OpaqueSpans::MakeMoves(const std::vector<BYTE>& spanBytes) {
   std::size_t bytes = 0;
   for (int c = 0; c < kMoveClasses; ++c) bytes += byClass[c].size() * static_cast<std::size_t>(kMoveSizes[c]);
   m_moveBytes.reserve(bytes);
+  const std::ptrdiff_t height = static_cast<std::ptrdiff_t>(m_rowStart.size()) - 1;
   for (int c = 0; c < kMoveClasses; ++c)
-    for (const std::size_t at : packedByClass[c])
-      m_moveBytes.insert(m_moveBytes.end(), spanBytes.begin() + static_cast<std::ptrdiff_t>(at),
-                         spanBytes.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(kMoveSizes[c])));
+    for (const Move m : Moves(c)) {
+      const BYTE* from = pBits + (topDown ? m.row : height - 1 - m.row) * rowBytes + m.column;
+      m_moveBytes.insert(m_moveBytes.end(), from, from + kMoveSizes[c]);
+    }
   // Made now, for the first step asked for, so that drawing never allocates.
   m_offsets.assign(m_moves.size(), 0);
   m_offsetsDstStep = 0;

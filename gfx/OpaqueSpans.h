@@ -89,7 +89,8 @@ class OpaqueSpans {
   std::size_t SpanCount() const { return m_spans.size(); }
 
  private:
-  void MakeMoves(const std::vector<BYTE>& spanBytes);
+  // The moves of the spans found, and a copy of their bytes from the picture.
+  void MakeMoves(const BYTE* pBits, std::ptrdiff_t rowBytes, bool topDown);
   void MakeBandHulls();
 
   const BITMAPINFOHEADER* m_pInfo = nullptr;
