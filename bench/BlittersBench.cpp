@@ -30,7 +30,6 @@
 #include "platform/Screen.h"
 #include "platform/Resources.h"
 #include "platform/WinG.h"
-#include "platform/WinUser.h"
 #include "platform/sdl2/PaletteConversion.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
@@ -353,12 +352,7 @@ struct Scene {
   void Step(const StepLoops& loops, bool keepDrawnBands = false) {
     if (steps++ % kCycle == 0) {
       if (start.empty()) start = sprites;
-      // The sprites jump back; what they drew stays on the surface and in their bands.
-      for (std::size_t i = 0; i < sprites.size(); ++i) {
-        DrawnBands drawn = std::move(sprites[i].drawn);
-        sprites[i] = start[i];
-        sprites[i].drawn = std::move(drawn);
-      }
+      sprites = start;
     }
     for (Sprite& s : sprites) {
       s.px = s.x;
@@ -371,27 +365,9 @@ struct Scene {
       if (s.x < -s.Now().W() || s.x > 1024) s.dx = -s.dx;
       if (s.y < -s.Now().H() || s.y > 768) s.dy = -s.dy;
     }
-    // As the saver erases: where every sprite's bands are kept and its drawing lies inside the
-    // rectangle it erases, only what it drew.
-    const auto prevRect = [](const Sprite& s) {
-      return RECT{static_cast<std::int16_t>(s.px), static_cast<std::int16_t>(s.py),
-                  static_cast<std::int16_t>(s.px + s.pw), static_cast<std::int16_t>(s.py + s.ph)};
-    };
-    const bool eraseDrawnOnly = keepDrawnBands && std::all_of(sprites.begin(), sprites.end(), [&](const Sprite& s) {
-      return s.drawn.Empty() || IntersectRects(s.drawn.Bounds(), prevRect(s)) == s.drawn.Bounds();
-    });
     for (Sprite& s : sprites) {
-      if (eraseDrawnOnly) {
-        for (const DrawnBands::Band& b : s.drawn.Bands()) {
-          const RECT part = IntersectRects(RECT{b.left, b.top, b.right, b.bottom}, prevRect(s));
-          CopyDibRect(*loops.rows, surfaceHeader, surfaceBits, part.left, part.top, &snapshot.header,
-                      snapshot.bits.data(), part.left, part.top, static_cast<std::int16_t>(part.right - part.left),
-                      static_cast<std::int16_t>(part.bottom - part.top));
-        }
-      } else {
-        CopyDibRect(*loops.rows, surfaceHeader, surfaceBits, s.px, s.py, &snapshot.header, snapshot.bits.data(), s.px,
-                    s.py, static_cast<std::int16_t>(s.pw), static_cast<std::int16_t>(s.ph));
-      }
+      CopyDibRect(*loops.rows, surfaceHeader, surfaceBits, s.px, s.py, &snapshot.header, snapshot.bits.data(), s.px,
+                  s.py, static_cast<std::int16_t>(s.pw), static_cast<std::int16_t>(s.ph));
       if (keepDrawnBands) {
         std::swap(s.erased, s.drawn);
         s.drawn.Clear();
@@ -702,9 +678,8 @@ void RegisterFrameSteps() {
     Presenting how;
   };
   // "fast" is what the saver and the SDL display do (the surface shown directly, each blit telling
-  // which bands of it changed, and erasing only what was drawn); "fast_<converter>" is the same
-  // with another row converter; "fast_untold" marks the blits whole and erases whole rectangles;
-  // "fast_copying" copies the blits into the screen and converts from there, as the plain form does.
+  // which bands of it changed); "fast_untold" marks the blits whole; "fast_copying"
+  // copies the blits into the screen and converts from there, as the plain form does.
   constexpr Source kDirect = Source::Surface;
   std::vector<Form> forms = {
       {"transparent_opaque_plain", kPlainLoops, {Conversion::Plain, Merge::None, nullptr}},
@@ -723,7 +698,7 @@ void RegisterFrameSteps() {
   for (const RowConverter::Variant& v : RowConverter::Variants())
     if (v.supported() && &v != &RowConverter::Best())
       forms.push_back(
-          {std::string("transparent_opaque_fast_") + v.name, FastLoops(), {Conversion::Converter, Merge::Coalesce, &v, kDirect, true}});
+          {std::string("transparent_opaque_fast_") + v.name, FastLoops(), {Conversion::Converter, Merge::Coalesce, &v, kDirect}});
   for (const ClassForm& c : RunnableClasses())
     forms.push_back(
         {"transparent_opaque_class_" + c.name, c.loops, {Conversion::Converter, Merge::Coalesce, c.converter, kDirect, true}});

@@ -41,40 +41,21 @@ std::int16_t CSpriteBase::Draw(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
                                 nTransparent);
 }
 
-bool CSpriteBase::DrawnInsidePrevRect() const {
-  return m_drawn.Empty() || IntersectRects(m_drawn.Bounds(), m_rectPrev) == m_drawn.Bounds();
-}
-
-void CSpriteBase::NoteErased() {
+std::int16_t CSpriteBase::Erase(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground) {
   // What was drawn is restored only where it lies inside the rectangle erased.
-  if (!DrawnInsidePrevRect()) m_erasesWhatItDraws = false;
+  const RECT drawn = m_drawn.Bounds();
+  if (!m_drawn.Empty() && !(IntersectRects(drawn, m_rectPrev) == drawn)) m_erasesWhatItDraws = false;
   std::swap(m_erased, m_drawn);
   m_drawn.Clear();
-}
-
-std::int16_t CSpriteBase::Restore(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground,
-                                  const RECT& r) {
-  const auto width = static_cast<std::int16_t>(r.right - r.left), height = static_cast<std::int16_t>(r.bottom - r.top);
   // A background whose rows repeat is read from its kept rows: the same bytes, from far less memory.
   if (const RepeatingRows* rows = pBackground->GetRepeatingRows())
-    return CopyDibRect(FastRowLoops(), pDstInfo, pDstBits, r.left, r.top, *rows, r.left, r.top, width, height);
-  return CopyDibRect(pDstInfo, pDstBits, r.left, r.top, pBackground->GetHeader(), pBackground->GetBits(), r.left,
-                     r.top, width, height);
-}
-
-std::int16_t CSpriteBase::Erase(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground) {
-  NoteErased();
-  return Restore(pDstInfo, pDstBits, pBackground, m_rectPrev);
-}
-
-std::int16_t CSpriteBase::EraseDrawn(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground) {
-  NoteErased();
-  std::int16_t restored = 0;
-  for (const DrawnBands::Band& b : m_erased.Bands()) {
-    const RECT part = IntersectRects(RECT{b.left, b.top, b.right, b.bottom}, m_rectPrev);
-    if (!IsRectEmpty(part) && Restore(pDstInfo, pDstBits, pBackground, part)) restored = 1;
-  }
-  return restored;
+    return CopyDibRect(FastRowLoops(), pDstInfo, pDstBits, m_rectPrev.left, m_rectPrev.top, *rows, m_rectPrev.left,
+                       m_rectPrev.top, static_cast<std::int16_t>(m_rectPrev.right - m_rectPrev.left),
+                       static_cast<std::int16_t>(m_rectPrev.bottom - m_rectPrev.top));
+  return CopyDibRect(pDstInfo, pDstBits, m_rectPrev.left, m_rectPrev.top, pBackground->GetHeader(),
+                     pBackground->GetBits(), m_rectPrev.left, m_rectPrev.top,
+                     static_cast<std::int16_t>(m_rectPrev.right - m_rectPrev.left),
+                     static_cast<std::int16_t>(m_rectPrev.bottom - m_rectPrev.top));
 }
 
 CSprite::CSprite(CPtrArray* pFrameSet)

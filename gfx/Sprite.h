@@ -32,14 +32,6 @@ class CSpriteBase : public CObject {
   std::int16_t Draw(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t nTransparent);
   // Restores m_rectPrev from a background that shares the destination's coordinates.
   std::int16_t Erase(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground);
-  // As Erase, restoring only the parts of m_rectPrev that the last Draw can have changed (its
-  // bands). Where the surface holds the background everywhere but under the sprites' last
-  // drawings, and every sprite erases before any draws again, this leaves the same surface as
-  // Erase, from fewer bytes: the rest of the rectangle already holds the background. Nonzero
-  // when anything was restored.
-  std::int16_t EraseDrawn(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground);
-  // Whether what the last Draw left lies inside m_rectPrev, the rectangle an Erase restores.
-  bool DrawnInsidePrevRect() const;
 
   // Appends rectangles holding every pixel that the last Erase and the Draws since can have
   // changed, in bands of rows: what it drew before and erased, and what it drew after.
@@ -54,11 +46,6 @@ class CSpriteBase : public CObject {
   RECT m_rectPrev{};
 
  private:
-  // Restores r (clipped by the copy) from the background.
-  std::int16_t Restore(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground, const RECT& r);
-  // The bookkeeping of an erase: what was drawn becomes what was erased.
-  void NoteErased();
-
   DrawnBands m_drawn;   // what the last Draw left on the surface, until an Erase restores it
   DrawnBands m_erased;  // what the last Erase restored of it
   bool m_erasesWhatItDraws = true;

@@ -63,29 +63,11 @@ void CMainFrame::OnTimer(UINT) {
   Bounce(*m_pBanner, m_nWidth, m_nHeight);
   m_pBanner->OffsetBy(Pixels(m_pBanner->m_dx), Pixels(m_pBanner->m_dy));
 
-  const auto everySprite = [this](auto test) {
-    return test(m_pBanner) && std::all_of(m_pStars, m_pStars + m_nStars, test) &&
-           std::all_of(m_pChars, m_pChars + m_nChars, test) && std::all_of(m_pBursts, m_pBursts + m_nBurstStars, test);
-  };
-
-  // While every sprite restores all it draws, the surface holds the background everywhere but
-  // under the sprites' last drawings, and all of them are erased before any is drawn: erasing
-  // just those drawings leaves the same surface as erasing the whole rectangles, from about a
-  // third fewer bytes. When a sprite was moved away from its drawing without erasing it, every
-  // sprite is erased whole, so that the pixels it left stay exactly as they would.
-  const bool eraseDrawnOnly =
-      m_bChangesTracked && everySprite([](const CSprite* s) { return s->DrawnInsidePrevRect(); });
   BITMAPINFOHEADER* surface = &m_bmi.bmiHeader;
-  const auto erase = [&](CSprite* s) {
-    if (eraseDrawnOnly)
-      s->EraseDrawn(surface, m_pBits, &m_imgBackground);
-    else
-      s->Erase(surface, m_pBits, &m_imgBackground);
-  };
-  for (int i = 0; i < m_nStars; ++i) erase(m_pStars[i]);
-  for (int i = 0; i < m_nChars; ++i) erase(m_pChars[i]);
-  for (int i = 0; i < m_nBurstStars; ++i) erase(m_pBursts[i]);
-  erase(m_pBanner);
+  for (int i = 0; i < m_nStars; ++i) m_pStars[i]->Erase(surface, m_pBits, &m_imgBackground);
+  for (int i = 0; i < m_nChars; ++i) m_pChars[i]->Erase(surface, m_pBits, &m_imgBackground);
+  for (int i = 0; i < m_nBurstStars; ++i) m_pBursts[i]->Erase(surface, m_pBits, &m_imgBackground);
+  m_pBanner->Erase(surface, m_pBits, &m_imgBackground);
 
   for (int i = 0; i < m_nBurstStars; ++i) {
     if (m_pBursts[i]->m_bActive != 0) m_pBursts[i]->Draw(surface, m_pBits, 0);
@@ -97,7 +79,10 @@ void CMainFrame::OnTimer(UINT) {
   // A sprite that restores all it draws says which of its pixels can have changed, so that a
   // screen showing the surface directly redraws only those; once one has not, every sprite's
   // whole rectangle counts, as the pixels it left may be erased by any other.
-  if (!everySprite([](const CSprite* s) { return s->ErasesWhatItDraws(); })) m_bChangesTracked = FALSE;
+  const auto untracked = [](const CSprite* s) { return !s->ErasesWhatItDraws(); };
+  if (untracked(m_pBanner) || std::any_of(m_pStars, m_pStars + m_nStars, untracked) ||
+      std::any_of(m_pChars, m_pChars + m_nChars, untracked) || std::any_of(m_pBursts, m_pBursts + m_nBurstStars, untracked))
+    m_bChangesTracked = FALSE;
   auto present = [this](CSprite& s) {
     const RECT r = UnionRects(*s.GetRect(), *s.GetPrevRect());
     if (m_bChangesTracked) {

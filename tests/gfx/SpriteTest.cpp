@@ -145,43 +145,6 @@ TEST_F(SpriteTest, SpriteOutsideTheSurfaceDrawsAndErasesNothing) {
 }
 
 
-// Erasing only what was drawn restores the columns the last drawing reached, inside the
-// rectangle to erase, and nothing else: the rest of that rectangle keeps what it holds.
-TEST_F(SpriteTest, EraseDrawnRestoresOnlyWhatTheLastDrawingReached) {
-  // 6 x 4, opaque (7) only in columns 2 and 3.
-  Bytes pixels(8 * 4, 0);
-  for (int y = 0; y < 4; ++y) pixels[static_cast<std::size_t>(y) * 8 + 2] = pixels[static_cast<std::size_t>(y) * 8 + 3] = 7;
-  CPtrArray set;
-  set.SetSize(1);
-  CDibImage* picture = Own(LoadFromBytes(Concat({InfoHeader(6, 4, 8, 0, 0, 8), ColorTable(8), pixels})));
-  ASSERT_TRUE(picture->IndexOpaqueSpans(0));  // as the saver's frames are: the drawing's columns are known
-  set[0] = picture;
-  CDibImage* background = MakeImage(20, 20, 60);
-  Image8 surface(20, 20, true);
-  std::fill(surface.bits.begin(), surface.bits.end(), 50);
-  CSprite sprite(&set);
-  sprite.MoveTo(3, 3);
-  sprite.Draw(&surface.header, surface.bits.data(), 0);
-  surface.At(3, 4) = 99;  // inside the rectangle, left of the drawing
-  sprite.OffsetBy(4, 0);
-  EXPECT_TRUE(sprite.DrawnInsidePrevRect());
-  EXPECT_EQ(sprite.EraseDrawn(&surface.header, surface.bits.data(), background), 1);
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 20; ++x) {
-      const int want = y >= 3 && y < 7 && (x == 5 || x == 6) ? 60 : x == 3 && y == 4 ? 99 : 50;
-      ASSERT_EQ(surface.At(x, y), want) << x << ", " << y;
-    }
-  EXPECT_EQ(sprite.EraseDrawn(&surface.header, surface.bits.data(), background), 0) << "nothing drawn since";
-
-  // Placed elsewhere before erasing: the drawing lies outside the rectangle, and stays.
-  sprite.Draw(&surface.header, surface.bits.data(), 0);
-  sprite.MoveTo(12, 12);
-  EXPECT_FALSE(sprite.DrawnInsidePrevRect());
-  EXPECT_EQ(sprite.EraseDrawn(&surface.header, surface.bits.data(), background), 0);
-  EXPECT_EQ(surface.At(9, 3), 7);
-  EXPECT_FALSE(sprite.ErasesWhatItDraws());
-}
-
 // A sprite can say what of it changed only while each Erase restores all that it drew. Drawing
 // again before erasing, or moving the rectangle to erase away from the drawing, leaves pixels
 // behind that it no longer knows of, for good.
