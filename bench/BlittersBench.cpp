@@ -24,6 +24,7 @@
 #include "gfx/IdentityPalette.h"
 #include "gfx/OpaqueSpans.h"
 #include "gfx/PackedDib.h"
+#include "gfx/RepeatingRows.h"
 #include "gfx/SpanCopy.h"
 #include "platform/CoalesceRects.h"
 #include "platform/Gdi.h"
@@ -97,6 +98,7 @@ Picture Banner() {
 // as the saver's set-up does, so that index 0 is transparent where it is on the screen.
 struct ResourceFrames {
   std::vector<Picture> chars, bursts, banner, dot;
+  std::vector<Picture> sky;  // the background's tile
 };
 
 const ResourceFrames& RealFrames() {
@@ -129,6 +131,7 @@ const ResourceFrames& RealFrames() {
     for (CDibImage* image : bursts) adopt(image, out.bursts);
     adopt(banner, out.banner);
     adopt(dot, out.dot);
+    adopt(sky, out.sky);
     return out;
   }();
   return frames;
@@ -297,19 +300,42 @@ void RegisterCopies() {
 }
 
 // The loops a frame step runs: `rows` erases, and draws too when `spans` is null; otherwise the
-// frames are drawn from their span indexes with `spans`.
+// frames are drawn from their span indexes with `spans`. With `keptRows`, erasing reads the
+// snapshot's kept rows, as the saver does; the plain form reads the whole snapshot.
 struct StepLoops {
   const RowLoops* rows;
   const SpanLoops* spans;
+  bool keptRows = true;
 };
 
-// One frame step with the saver's real frames: every sprite erases its previous rectangle from
-// the snapshot, then draws its next frame.
+// The saver's background: the night-sky tile laid every 200 columns and rows, column by column,
+// as the saver lays it; its rows repeat every 200.
+constexpr int kSkyPeriod = 200;
+Picture NightSkySnapshot() {
+  Picture p(1024, 768, false);
+  const Picture& tile = RealFrames().sky.front();
+  for (int x = 0; x < 1024 + 2 * kSkyPeriod; x += kSkyPeriod)
+    for (int y = 0; y < 768 + 2 * kSkyPeriod; y += kSkyPeriod)
+      CopyDibRect(PlainRowLoops(), &p.header, p.bits.data(), static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                  &tile.header, tile.bits.data(), 0, 0, 1024, 768);
+  return p;
+}
+
+// One frame step with the saver's real frames and background: every sprite erases its previous
+// rectangle from the snapshot, then draws its next frame.
 struct Scene {
   Picture ownSurface = Surface(true);
   BITMAPINFOHEADER* surfaceHeader = &ownSurface.header;
   BYTE* surfaceBits = ownSurface.bits.data();
-  Picture snapshot = Surface(false);
+  Picture snapshot = NightSkySnapshot();
+  RepeatingRows snapshotRows = [this] {
+    RepeatingRows rows;
+    if (!rows.Make(&snapshot.header, snapshot.bits.data(), kSkyPeriod)) {
+      std::fprintf(stderr, "the night-sky snapshot does not repeat every %d rows\n", kSkyPeriod);
+      std::exit(1);
+    }
+    return rows;
+  }();
   struct Animation {
     std::vector<Picture> frames;
     std::vector<OpaqueSpans> index;
@@ -366,8 +392,12 @@ struct Scene {
       if (s.y < -s.Now().H() || s.y > 768) s.dy = -s.dy;
     }
     for (Sprite& s : sprites) {
-      CopyDibRect(*loops.rows, surfaceHeader, surfaceBits, s.px, s.py, &snapshot.header, snapshot.bits.data(), s.px,
-                  s.py, static_cast<std::int16_t>(s.pw), static_cast<std::int16_t>(s.ph));
+      const auto w = static_cast<std::int16_t>(s.pw), h = static_cast<std::int16_t>(s.ph);
+      if (loops.keptRows)
+        CopyDibRect(*loops.rows, surfaceHeader, surfaceBits, s.px, s.py, snapshotRows, s.px, s.py, w, h);
+      else
+        CopyDibRect(*loops.rows, surfaceHeader, surfaceBits, s.px, s.py, &snapshot.header, snapshot.bits.data(), s.px,
+                    s.py, w, h);
       if (keepDrawnBands) {
         std::swap(s.erased, s.drawn);
         s.drawn.Clear();
@@ -565,7 +595,7 @@ void EvictCaches() {
   benchmark::DoNotOptimize(sum);
 }
 
-const StepLoops kPlainLoops{&PlainRowLoops(), nullptr};
+const StepLoops kPlainLoops{&PlainRowLoops(), nullptr, false};
 const StepLoops& FastLoops() {
   static const StepLoops loops{&FastRowLoops(), FastSpanLoops()};
   return loops;
@@ -678,8 +708,9 @@ void RegisterFrameSteps() {
     Presenting how;
   };
   // "fast" is what the saver and the SDL display do (the surface shown directly, each blit telling
-  // which bands of it changed); "fast_untold" marks the blits whole; "fast_copying"
-  // copies the blits into the screen and converts from there, as the plain form does.
+  // which bands of it changed); "fast_<converter>" is the same with another row converter;
+  // "fast_untold" marks the blits whole; "fast_copying" copies the blits into the screen and
+  // converts from there, as the plain form does.
   constexpr Source kDirect = Source::Surface;
   std::vector<Form> forms = {
       {"transparent_opaque_plain", kPlainLoops, {Conversion::Plain, Merge::None, nullptr}},
@@ -698,7 +729,7 @@ void RegisterFrameSteps() {
   for (const RowConverter::Variant& v : RowConverter::Variants())
     if (v.supported() && &v != &RowConverter::Best())
       forms.push_back(
-          {std::string("transparent_opaque_fast_") + v.name, FastLoops(), {Conversion::Converter, Merge::Coalesce, &v, kDirect}});
+          {std::string("transparent_opaque_fast_") + v.name, FastLoops(), {Conversion::Converter, Merge::Coalesce, &v, kDirect, true}});
   for (const ClassForm& c : RunnableClasses())
     forms.push_back(
         {"transparent_opaque_class_" + c.name, c.loops, {Conversion::Converter, Merge::Coalesce, c.converter, kDirect, true}});
