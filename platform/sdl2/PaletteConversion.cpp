@@ -412,15 +412,20 @@ std::span<const RowConverter::Variant> RowConverter::Variants() { return kVarian
 // avx2_stream 512; hot 238, 341, 461. The gather takes about two cycles a pixel there, so eight
 // plain loads beat it. Read back: avx2_loads 218 us hot, scalar 271, avx2 353.
 // SSE2 only: scalar_stream 405 us cold against scalar 590; read back, scalar, the only other.
-// AVX-512BW: the byte permutes of VBMI where the processor has them, measured on an AVX-512
-// machine in the whole presented step; without VBMI the AVX2 choice.
+// AVX-512BW (Intel Xeon, Ice Lake, with VBMI), in BM_FrameStepPresented/cold, each converter
+// told what changed as the saver's blits tell it, medians of 9 in each of three runs: handed on,
+// avx2_loads 326, 335, 327 us of conversion, scalar 350, 344, 341, avx512vbmi 359, 371, 379,
+// avx512vbmi_stream 383, 384, 380 (whole steps 610, 619, 600 against 660, 664, 653). A
+// streaming form is given whole lines, a quarter more pixels than the changed bands, and there
+// the stores that fetch their lines first are no slower. Read back: avx512vbmi 188 us hot,
+// avx2_loads 210, scalar 213.
 // Portable: the only one built.
 RowConverter::Choice RowConverter::ChoiceFor(ProcessorClass c) {
   switch (c) {
     case ProcessorClass::Portable: return {{"scalar", nullptr}, {"scalar", nullptr}};
     case ProcessorClass::Sse2: return {{"scalar_stream", nullptr}, {"scalar", nullptr}};
     case ProcessorClass::Avx2: return {{"avx2_loads_stream", nullptr}, {"avx2_loads", nullptr}};
-    case ProcessorClass::Avx512bw: return {{"avx512vbmi_stream", "avx2_loads_stream"}, {"avx512vbmi", "avx2_loads"}};
+    case ProcessorClass::Avx512bw: return {{"avx2_loads", nullptr}, {"avx512vbmi", "avx2_loads"}};
   }
   return {{"scalar", nullptr}, {"scalar", nullptr}};
 }
