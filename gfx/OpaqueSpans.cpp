@@ -13,14 +13,12 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
   const int width = static_cast<std::int16_t>(pInfo->biWidth & 0xFFFF);
   const long long height = std::llabs(static_cast<long long>(pInfo->biHeight));
   if (width <= 0 || height <= 0 || height > 0x7FFF) return FALSE;
-  const std::ptrdiff_t rowBytes = DibRowBytes(pInfo);
-  const bool topDown = pInfo->biHeight < 0;
   try {
     m_rowStart.reserve(static_cast<std::size_t>(height) + 1);
     m_rowHull.reserve(static_cast<std::size_t>(height));
     m_rowStart.push_back(0);
     for (long long y = 0; y < height; ++y) {
-      const BYTE* row = pBits + (topDown ? y : height - 1 - y) * rowBytes;
+      const BYTE* row = DibRowFromTop(pInfo, pBits, y);
       for (int x = 0; x < width;) {
         while (x < width && row[x] == nTransparent) ++x;
         if (x == width) break;
@@ -33,7 +31,7 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
       m_rowHull.push_back(first == m_spans.size() ? Span{0, 0} : Span{m_spans[first].begin, m_spans.back().end});
     }
     m_spans.shrink_to_fit();
-    MakeMoves(pBits, rowBytes, topDown);
+    MakeMoves(pInfo, pBits);
     MakeBandHulls();
   } catch (const std::bad_alloc&) {
     Clear();
@@ -49,7 +47,7 @@ BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nT
   return TRUE;
 }
 
-void OpaqueSpans::MakeMoves(const BYTE* pBits, std::ptrdiff_t rowBytes, bool topDown) {
+void OpaqueSpans::MakeMoves(const BITMAPINFOHEADER* pInfo, const BYTE* pBits) {
   std::vector<Move> byClass[kMoveClasses];
   for (std::size_t y = 0; y + 1 < m_rowStart.size(); ++y) {
     for (std::uint32_t k = m_rowStart[y]; k < m_rowStart[y + 1]; ++k) {
@@ -75,10 +73,9 @@ void OpaqueSpans::MakeMoves(const BYTE* pBits, std::ptrdiff_t rowBytes, bool top
   std::size_t bytes = 0;
   for (int c = 0; c < kMoveClasses; ++c) bytes += byClass[c].size() * static_cast<std::size_t>(kMoveSizes[c]);
   m_moveBytes.reserve(bytes);
-  const std::ptrdiff_t height = static_cast<std::ptrdiff_t>(m_rowStart.size()) - 1;
   for (int c = 0; c < kMoveClasses; ++c)
     for (const Move m : Moves(c)) {
-      const BYTE* from = pBits + (topDown ? m.row : height - 1 - m.row) * rowBytes + m.column;
+      const BYTE* from = DibRowFromTop(pInfo, pBits, m.row) + m.column;
       m_moveBytes.insert(m_moveBytes.end(), from, from + kMoveSizes[c]);
     }
   // Made now, for the first step asked for, so that drawing never allocates.

@@ -90,7 +90,7 @@ class OpaqueSpans {
 
  private:
   // The moves of the spans found, and a copy of their bytes from the picture.
-  void MakeMoves(const BYTE* pBits, std::ptrdiff_t rowBytes, bool topDown);
+  void MakeMoves(const BITMAPINFOHEADER* pInfo, const BYTE* pBits);
   void MakeBandHulls();
 
   const BITMAPINFOHEADER* m_pInfo = nullptr;

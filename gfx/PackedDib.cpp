@@ -76,6 +76,11 @@ std::int64_t DibRowBytes(const BITMAPINFOHEADER* pHeader) {
   return ((bits + 31) / 32) * 4;
 }
 
+const BYTE* DibRowFromTop(const BITMAPINFOHEADER* pHeader, const BYTE* pBits, std::int64_t y) {
+  const std::int64_t height = std::llabs(static_cast<long long>(pHeader->biHeight));
+  return pBits + (pHeader->biHeight < 0 ? y : height - 1 - y) * DibRowBytes(pHeader);
+}
+
 std::size_t DibBitsOffset(const BITMAPINFOHEADER* pHeader) {
   return pHeader->biSize + 4 * static_cast<std::size_t>(pHeader->biClrUsed);
 }

@@ -23,6 +23,8 @@ inline constexpr std::uint64_t kMaxDibBytes = 64ull << 20;
 DWORD DibColorCount(const BITMAPINFOHEADER* pHeader);
 // Bytes per pixel row, rounded up to a multiple of 4.
 std::int64_t DibRowBytes(const BITMAPINFOHEADER* pHeader);
+// Picture row y counted from the top, 0 to |biHeight| - 1, whichever order the rows are stored in.
+const BYTE* DibRowFromTop(const BITMAPINFOHEADER* pHeader, const BYTE* pBits, std::int64_t y);
 // Offset of the pixels from the block's start: biSize + 4 * biClrUsed as stored.
 std::size_t DibBitsOffset(const BITMAPINFOHEADER* pHeader);
 // Size of the whole block: header, colour table and biSizeImage pixel bytes.

@@ -14,8 +14,7 @@ BOOL RepeatingRows::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, int p
   // Rows as the copies lay them out, bottom-up unless the height is negative.
   const std::int64_t rowBytes = DibRowBytes(pInfo);
   if (width <= 0 || height <= period || rowBytes <= 0) return FALSE;
-  const bool topDown = pInfo->biHeight < 0;
-  const auto row = [&](std::int64_t y) { return pBits + (topDown ? y : height - 1 - y) * rowBytes; };
+  const auto row = [&](std::int64_t y) { return DibRowFromTop(pInfo, pBits, y); };
   // Only the columns a copy can read are compared; the padding at a row's end is never read.
   for (std::int64_t y = period; y < height; ++y)
     if (std::memcmp(row(y), row(y - period), static_cast<std::size_t>(width)) != 0) return FALSE;
