@@ -5,7 +5,8 @@
 // pictures and on the real frames of the program's resources. Then a whole
 // frame step on a 1024 x 768 surface with the real frames, with and without
 // presenting what it changed, for the plain loops, the choice, and the choice
-// of every processor class this machine can run.
+// of every processor class this machine can run. After the results, with console
+// output, the speed goals as ratios of this run's medians (bench/GoalReport.h).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/GoalReport.h"
 #include "gfx/BlitterChoice.h"
 #include "gfx/Blitters.h"
 #include "gfx/DibImage.h"
@@ -746,6 +748,39 @@ void RegisterFrameSteps() {
           ->Unit(benchmark::kMicrosecond);
 }
 
+// The goals of the drawing engine, for the dispatcher's choice and for the choice of every
+// processor class this machine runs: a sprite's copy against the plain loop and SDL's RLE
+// colour-key blit, the full opaque copy against memcpy, the presented step cold against its
+// plain form.
+std::vector<SpeedGoal> SpeedGoals() {
+  using Reads = SpeedGoal::Reads;
+  struct Path {
+    std::string label, sprite, opaque, step;
+  };
+  std::vector<Path> paths = {{"chosen", "fast", "fast", "transparent_opaque_fast"}};
+  for (const ClassForm& c : RunnableClasses())
+    paths.push_back({c.name, c.loops.spans ? c.loops.spans->name : c.loops.rows->name, c.loops.rows->name,
+                     "transparent_opaque_class_" + c.name});
+  std::vector<SpeedGoal> goals;
+  for (const Path& p : paths) {
+    const std::string label = p.label + std::string(10 - std::min<std::size_t>(p.label.size(), 9), ' ');
+    for (const char* picture : {"char", "char_res"}) {
+      const std::string copy = std::string("BM_TransparentCopy/") + picture + "/";
+      goals.push_back({label + picture + ": plain's time over this", copy + p.sprite, copy + "plain", Reads::SpeedUp, 4});
+      goals.push_back({label + picture + ": sdl_rle's time over this", copy + p.sprite, copy + "sdl_rle", Reads::SpeedUp, 1.5});
+    }
+    for (const char* picture : {"burst", "burst_res", "banner", "banner_res"}) {
+      const std::string copy = std::string("BM_TransparentCopy/") + picture + "/";
+      goals.push_back({label + picture + ": sdl_rle's time over this", copy + p.sprite, copy + "sdl_rle", Reads::SpeedUp, 1.2});
+    }
+    goals.push_back({label + "full opaque copy over memcpy", "BM_OpaqueCopy/full/" + p.opaque, "BM_OpaqueCopy/full/memcpy",
+                     Reads::TimeRatio, 1.2});
+    goals.push_back({label + "presented step, cold, over plain", "BM_FrameStepPresented/cold/" + p.step,
+                     "BM_FrameStepPresented/cold/transparent_opaque_plain", Reads::TimeRatio, 0.3});
+  }
+  return goals;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -766,7 +801,8 @@ int main(int argc, char** argv) {
   std::printf("processor class: %s; row loops: %s; span copy: %s; row converter: %s\n",
               ProcessorClassName(ThisProcessorClass()), FastRowLoops().name, FastSpanLoops() ? FastSpanLoops()->name : "none (row loops)",
               RowConverter::Best().name);
-  benchmark::RunSpecifiedBenchmarks();
+  GoalReporter reporter(benchmark::CreateDefaultDisplayReporter(), SpeedGoals());
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }
