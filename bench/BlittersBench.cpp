@@ -761,21 +761,25 @@ std::vector<SpeedGoal> SpeedGoals() {
   for (const ClassForm& c : RunnableClasses())
     paths.push_back({c.name, c.loops.spans ? c.loops.spans->name : c.loops.rows->name, c.loops.rows->name,
                      "transparent_opaque_class_" + c.name});
+  // A sprite's copy of each picture against a yardstick's copy of it: at least `speedUp` times quicker.
+  struct CopyGoal {
+    const char* picture;
+    const char* yardstick;
+    double speedUp;
+  };
+  constexpr CopyGoal kCopyGoals[] = {{"char", "plain", 4},      {"char", "sdl_rle", 1.5},      {"char_res", "plain", 4},
+                                     {"char_res", "sdl_rle", 1.5}, {"burst", "sdl_rle", 1.2},   {"burst_res", "sdl_rle", 1.2},
+                                     {"banner", "sdl_rle", 1.2},   {"banner_res", "sdl_rle", 1.2}};
   std::vector<SpeedGoal> goals;
   for (const Path& p : paths) {
-    const std::string label = p.label + std::string(10 - std::min<std::size_t>(p.label.size(), 9), ' ');
-    for (const char* picture : {"char", "char_res"}) {
-      const std::string copy = std::string("BM_TransparentCopy/") + picture + "/";
-      goals.push_back({label + picture + ": plain's time over this", copy + p.sprite, copy + "plain", Reads::SpeedUp, 4});
-      goals.push_back({label + picture + ": sdl_rle's time over this", copy + p.sprite, copy + "sdl_rle", Reads::SpeedUp, 1.5});
+    for (const CopyGoal& g : kCopyGoals) {
+      const std::string copy = std::string("BM_TransparentCopy/") + g.picture + "/";
+      goals.push_back({p.label, std::string(g.picture) + ": " + g.yardstick + "'s time over this", copy + p.sprite,
+                       copy + g.yardstick, Reads::SpeedUp, g.speedUp});
     }
-    for (const char* picture : {"burst", "burst_res", "banner", "banner_res"}) {
-      const std::string copy = std::string("BM_TransparentCopy/") + picture + "/";
-      goals.push_back({label + picture + ": sdl_rle's time over this", copy + p.sprite, copy + "sdl_rle", Reads::SpeedUp, 1.2});
-    }
-    goals.push_back({label + "full opaque copy over memcpy", "BM_OpaqueCopy/full/" + p.opaque, "BM_OpaqueCopy/full/memcpy",
-                     Reads::TimeRatio, 1.2});
-    goals.push_back({label + "presented step, cold, over plain", "BM_FrameStepPresented/cold/" + p.step,
+    goals.push_back({p.label, "full opaque copy over memcpy", "BM_OpaqueCopy/full/" + p.opaque,
+                     "BM_OpaqueCopy/full/memcpy", Reads::TimeRatio, 1.2});
+    goals.push_back({p.label, "presented step, cold, over plain", "BM_FrameStepPresented/cold/" + p.step,
                      "BM_FrameStepPresented/cold/transparent_opaque_plain", Reads::TimeRatio, 0.3});
   }
   return goals;

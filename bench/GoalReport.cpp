@@ -64,7 +64,7 @@ std::string GoalReporter::Table() const {
     const double ratio = speedUp ? against / measured : measured / against;
     const bool met = speedUp ? ratio >= g.goal : ratio <= g.goal;
     // A time ratio near its goal is shown to three places, so that one just over it does not read as equal.
-    std::snprintf(line, sizeof line, "  %-58s %7.*f  %s %.2f  %s\n", g.what.c_str(), speedUp ? 2 : 3, ratio,
+    std::snprintf(line, sizeof line, "  %-10s%-48s %7.*f  %s %.2f  %s\n", g.path.c_str(), g.what.c_str(), speedUp ? 2 : 3, ratio,
                   speedUp ? ">=" : "<=", g.goal, met ? "met" : "MISSED");
     out += line;
   }

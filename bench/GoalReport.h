@@ -14,7 +14,8 @@ struct SpeedGoal {
     SpeedUp,    // the yardstick's time over the form's: met when at least `goal`
     TimeRatio,  // the form's time over the yardstick's: met when at most `goal`
   };
-  std::string what;      // the row's label
+  std::string path;      // whose forms: the chosen ones, or a processor class's
+  std::string what;      // what is compared
   std::string measured;  // the form's benchmark name, as registered
   std::string against;   // the yardstick's
   Reads reads;
