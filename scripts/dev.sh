@@ -15,7 +15,7 @@ cd "$here"
 packages=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libx11-dev libxfixes-dev libxss-dev libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev
+  libsdl2-dev libx11-dev libxext-dev libxfixes-dev libxss-dev libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev
   xvfb xdotool x11-utils x11-apps imagemagick openbox procps
   # The desktop and package tests (CPack's DEB generator needs `file` to work out the libraries to depend on).
   xscreensaver desktop-file-utils man-db libxml2-utils dpkg-dev file

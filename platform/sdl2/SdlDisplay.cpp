@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 
 #include "platform/CoalesceRects.h"
 #include "platform/sdl2/WindowManager.h"
@@ -288,10 +289,25 @@ void SdlDisplay::Present(PaletteScreen& screen) {
     if (s.needsAll || !m_dirty.empty()) DrawInto(s, screen, m_dirty);
 }
 
+SharedWindowPixels* SdlDisplay::SharedPixels(Shown& shown) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(shown.window.get(), &width, &height);
+  if (shown.shared && (shown.shared->Width() != width || shown.shared->Height() != height)) {
+    shown.shared.reset();
+    shown.needsAll = true;
+  }
+  if (!shown.shared && !shown.sharingRefused) {
+    shown.shared = SharedWindowPixels::For(shown.window.get(), width, height);
+    shown.sharingRefused = !shown.shared;
+    shown.needsAll = true;
+  }
+  return shown.shared.get();
+}
+
 void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<const RECT> dirty) {
-  SDL_Surface* surface = SDL_GetWindowSurface(shown.window.get());
-  if (!surface) return;  // tried again on the next present
   if (!shown.hwnd) {
+    SDL_Surface* surface = SDL_GetWindowSurface(shown.window.get());
+    if (!surface) return;  // tried again on the next present
     if (shown.needsAll) {
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
       SDL_UpdateWindowSurface(shown.window.get());
@@ -300,8 +316,12 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
     return;
   }
 
-  const bool direct = surface->format->BytesPerPixel == 4;
-  const Uint32 format = direct ? surface->format->format : kStagingFormat;
+  SharedWindowPixels* shared = SharedPixels(shown);
+  SDL_Surface* surface = shared ? nullptr : SDL_GetWindowSurface(shown.window.get());
+  if (!shared && !surface) return;  // tried again on the next present
+  const Uint32 windowFormat = shared ? shared->Format() : surface->format->format;
+  const bool direct = shared || surface->format->BytesPerPixel == 4;
+  const Uint32 format = direct ? windowFormat : kStagingFormat;
   if (!m_tableValid || format != m_format) {
     SDL_PixelFormat* pf = SDL_AllocFormat(format);
     if (!pf) return;
@@ -319,7 +339,12 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
   areas.clear();
   if (shown.needsAll) {
     // The margins beyond the screen's last whole pixel stay black.
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (shared) {
+      // Black is 0 in every layout of a visual's red, green and blue masks.
+      std::memset(shared->Pixels(), 0, static_cast<std::size_t>(shared->Pitch()) * shared->Height());
+    } else {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
     areas.push_back(shown.rect);
   } else {
     for (const RECT& r : dirty)
@@ -330,16 +355,20 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
   std::vector<SDL_Rect>& updated = m_updated;
   updated.clear();
   {
-    SurfaceLock lock(surface);
-    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    std::optional<SurfaceLock> lock;
+    if (surface) lock.emplace(surface);
+    auto* pixels = shared ? shared->Pixels() : static_cast<std::uint8_t*>(surface->pixels);
+    const int pitch = shared ? shared->Pitch() : surface->pitch;
+    const int targetWidth = shared ? shared->Width() : surface->w;
+    const int targetHeight = shared ? shared->Height() : surface->h;
     // A streaming converter is given whole lines of the window's pixels to write.
     const bool wholeLines = direct && m_scale == 1 && m_converter.Streams();
     for (const RECT& a : areas) {
       RECT done;
       if (direct) {
-        const RECT area = wholeLines ? WidenToTargetLines(a, shown.rect, shown.rect.left, pixels, surface->pitch) : a;
-        done = ConvertArea(screen, area, m_converter, shown.rect.left, shown.rect.top, m_scale, pixels,
-                           surface->pitch, surface->w, surface->h, false);
+        const RECT area = wholeLines ? WidenToTargetLines(a, shown.rect, shown.rect.left, pixels, pitch) : a;
+        done = ConvertArea(screen, area, m_converter, shown.rect.left, shown.rect.top, m_scale, pixels, pitch,
+                           targetWidth, targetHeight, false);
       } else {
         const int w = (a.right - a.left) * m_scale;
         const int h = (a.bottom - a.top) * m_scale;
@@ -348,19 +377,27 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
                                       reinterpret_cast<std::uint8_t*>(m_staging.data()), w * 4, w, h);
         const int dx = (a.left - shown.rect.left) * m_scale;
         const int dy = (a.top - shown.rect.top) * m_scale;
-        const int cw = std::min(part.right - part.left, surface->w - dx);
-        const int ch = std::min(part.bottom - part.top, surface->h - dy);
+        const int cw = std::min(part.right - part.left, targetWidth - dx);
+        const int ch = std::min(part.bottom - part.top, targetHeight - dy);
         if (cw <= 0 || ch <= 0) continue;
         SDL_ConvertPixels(cw, ch, kStagingFormat, m_staging.data(), w * 4, surface->format->format,
-                          pixels + static_cast<std::ptrdiff_t>(dy) * surface->pitch + dx * surface->format->BytesPerPixel,
-                          surface->pitch);
+                          pixels + static_cast<std::ptrdiff_t>(dy) * pitch + dx * surface->format->BytesPerPixel,
+                          pitch);
         done = RECT{Clamp16(dx), Clamp16(dy), Clamp16(dx + cw), Clamp16(dy + ch)};
       }
       if (!Empty(done)) updated.push_back(SDL_Rect{done.left, done.top, done.right - done.left, done.bottom - done.top});
     }
     if (direct && m_converter.Streams()) RowConverter::FenceStreams();
   }
-  if (shown.needsAll) {
+  if (shared) {
+    if (shown.needsAll) {
+      const SDL_Rect all{0, 0, shared->Width(), shared->Height()};
+      shared->Show({&all, 1});
+    } else {
+      shared->Show(updated);
+    }
+    shown.needsAll = false;
+  } else if (shown.needsAll) {
     SDL_UpdateWindowSurface(shown.window.get());
     shown.needsAll = false;
   } else if (!updated.empty()) {
@@ -369,8 +406,8 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
   if (shown.fullScreen) NoteFirstFrame();
 }
 
-// SDL's X11 update returns once the server has the pixels, so this is when the
-// first frame reached the screen. Only tools/measure-desktop.sh asks for it.
+// SDL's X11 update and the shared put both return once the server has the pixels, so this
+// is when the first frame reached the screen. Only tools/measure-desktop.sh asks for it.
 void SdlDisplay::NoteFirstFrame() {
   if (m_firstFrameNoted) return;
   m_firstFrameNoted = true;

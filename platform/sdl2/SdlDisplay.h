@@ -20,6 +20,7 @@
 #include "platform/CoalesceRects.h"
 #include "platform/Screen.h"
 #include "platform/sdl2/PaletteConversion.h"
+#include "platform/sdl2/SharedWindowPixels.h"
 
 class SdlDisplay {
  public:
@@ -60,6 +61,10 @@ class SdlDisplay {
   struct Shown {
     HWND hwnd = nullptr;  // null for the black cover of another display
     std::unique_ptr<SDL_Window, WindowDeleter> window;
+    // The window's pixels shared with the X server, where it can; SDL's window surface
+    // otherwise. Declared after the window, so that it goes first.
+    std::unique_ptr<SharedWindowPixels> shared;
+    bool sharingRefused = false;
     RECT rect;          // screen pixels shown
     SDL_Point desktop{};  // where the window's top-left sits on the desktop
     bool fullScreen = false;
@@ -74,6 +79,9 @@ class SdlDisplay {
   const Shown* FindId(Uint32 windowId) const;
   Shown MakeFullScreen(HWND hwnd, const std::string& title, SDL_Rect bounds, RECT rect);
   void DrawInto(Shown& shown, const PaletteScreen& screen, std::span<const RECT> dirty);
+  // The shown window's shared pixels at its present size, made again when that changed; null
+  // where the server shares none.
+  SharedWindowPixels* SharedPixels(Shown& shown);
   void ApplyCursor();
   void SetDragArea(Shown& shown, const RECT& area) const;
   void NoteFirstFrame();

@@ -40,7 +40,7 @@ int NextDisplayNumber() {
 }
 
 // Starts one Xvfb on display n; its pid once it reported that it accepts clients, or -1.
-pid_t StartOn(int n, const std::string& geometry, std::string& why) {
+pid_t StartOn(int n, const std::string& geometry, const std::vector<std::string>& options, std::string& why) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     why = "cannot make a pipe";
@@ -58,6 +58,7 @@ pid_t StartOn(int n, const std::string& geometry, std::string& why) {
   const std::string fdText = std::to_string(childFd);
   std::vector<std::string> args = {"Xvfb", ":" + std::to_string(n), "-displayfd", fdText, "-screen", "0",
                                    geometry, "-nolisten", "tcp", "-noreset"};
+  args.insert(args.end(), options.begin(), options.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -96,7 +97,8 @@ pid_t StartOn(int n, const std::string& geometry, std::string& why) {
 
 }  // namespace
 
-std::unique_ptr<XvfbServer> XvfbServer::Start(const std::string& geometry, std::string& why) {
+std::unique_ptr<XvfbServer> XvfbServer::Start(const std::string& geometry, std::string& why,
+                                               const std::vector<std::string>& options) {
   if (!OnPath("Xvfb")) {
     why = "Xvfb is not installed";
     return nullptr;
@@ -104,7 +106,7 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(const std::string& geometry, std::
   // A number in use (another server, a stale lock) makes Xvfb give up: take the next.
   for (int attempt = 0; attempt < 8; ++attempt) {
     const int n = NextDisplayNumber();
-    const pid_t pid = StartOn(n, geometry, why);
+    const pid_t pid = StartOn(n, geometry, options, why);
     if (pid > 0) return std::unique_ptr<XvfbServer>(new XvfbServer(pid, ":" + std::to_string(n)));
   }
   return nullptr;

@@ -6,11 +6,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class XvfbServer {
  public:
-  // Starts `Xvfb -screen 0 <geometry>`; null with the reason in `why` when it cannot.
-  static std::unique_ptr<XvfbServer> Start(const std::string& geometry, std::string& why);
+  // Starts `Xvfb -screen 0 <geometry>` with any further options (`-extension MIT-SHM` leaves
+  // that extension out, say); null with the reason in `why` when it cannot.
+  static std::unique_ptr<XvfbServer> Start(const std::string& geometry, std::string& why,
+                                           const std::vector<std::string>& options = {});
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
   ~XvfbServer();

@@ -46,16 +46,16 @@ std::vector<std::uint8_t> SquareWave() {
 class DesktopBackendTest : public ::testing::Test {
  protected:
   // Starts a server of the given size and the backend on it; skips when there is no Xvfb.
-  void Open(const std::string& geometry) {
-    StartServer(geometry);
+  void Open(const std::string& geometry, const std::vector<std::string>& serverOptions = {}) {
+    StartServer(geometry, serverOptions);
     if (IsSkipped()) return;
     OpenBackend();
   }
 
   // Starts a server of the given size; skips when there is no Xvfb.
-  void StartServer(const std::string& geometry) {
+  void StartServer(const std::string& geometry, const std::vector<std::string>& options = {}) {
     std::string why;
-    m_server = XvfbServer::Start(geometry, why);
+    m_server = XvfbServer::Start(geometry, why, options);
     if (!m_server) GTEST_SKIP() << "no X server for the test: " << why;
   }
 
@@ -214,10 +214,21 @@ TEST_F(DesktopBackendTest, FullScreenWindowMapsAtTheDisplaySize) {
   EXPECT_TRUE(PumpUntil([&] { return ViewableGeometry().empty(); }));
 }
 
+// The window's pixels go to the server in memory shared with it where it has MIT-SHM, and
+// through SDL's window surface where it has not (a remote display).
+class DesktopBackendPresentTest : public DesktopBackendTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  std::vector<std::string> ServerOptions() const {
+    return GetParam() ? std::vector<std::string>{} : std::vector<std::string>{"-extension", "MIT-SHM"};
+  }
+};
+INSTANTIATE_TEST_SUITE_P(SharedMemory, DesktopBackendPresentTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Shared" : "NotShared"; });
+
 // Drawn before the window exists, the scene must still show once it is mapped;
 // later presents carry only what was marked as changed.
-TEST_F(DesktopBackendTest, PresentShowsThePaletteColoursAndOnlyWhatChanged) {
-  Open("1280x1024x24");
+TEST_P(DesktopBackendPresentTest, PresentShowsThePaletteColoursAndOnlyWhatChanged) {
+  Open("1280x1024x24", ServerOptions());
   if (IsSkipped() || HasFatalFailure()) return;
   PaletteScreen& screen = TheScreen();
   PaintPattern(screen);
@@ -254,8 +265,8 @@ TEST_F(DesktopBackendTest, PresentShowsThePaletteColoursAndOnlyWhatChanged) {
   }));
 }
 
-TEST_F(DesktopBackendTest, HighDensityScreenShowsTheSceneAtTwiceItsSize) {
-  Open("2048x1536x24");
+TEST_P(DesktopBackendPresentTest, HighDensityScreenShowsTheSceneAtTwiceItsSize) {
+  Open("2048x1536x24", ServerOptions());
   if (IsSkipped() || HasFatalFailure()) return;
   PaletteScreen& screen = TheScreen();
   ASSERT_EQ(screen.Width(), 1024);
