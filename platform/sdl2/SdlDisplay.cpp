@@ -340,8 +340,7 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
   if (shown.needsAll) {
     // The margins beyond the screen's last whole pixel stay black.
     if (shared) {
-      // Black is 0 in every layout of a visual's red, green and blue masks.
-      std::memset(shared->Pixels(), 0, static_cast<std::size_t>(shared->Pitch()) * shared->Height());
+      shared->Clear();
     } else {
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     }

@@ -53,6 +53,7 @@ struct SharedWindowPixels::X {
   XShmSegmentInfo segment{};
   bool attached = false;
   Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+  Uint32 black = 0;
   std::vector<XRectangle> clip;  // kept between shows, so that a show allocates nothing
 
   ~X() {
@@ -87,10 +88,15 @@ std::unique_ptr<SharedWindowPixels> SharedWindowPixels::For(SDL_Window* window, 
   if (!x->image) return nullptr;
   if (x->image->bits_per_pixel != 32 || x->image->byte_order != (HostIsLittleEndian() ? LSBFirst : MSBFirst))
     return nullptr;
-  x->format = SDL_MasksToPixelFormatEnum(32, static_cast<Uint32>(attributes.visual->red_mask),
-                                         static_cast<Uint32>(attributes.visual->green_mask),
-                                         static_cast<Uint32>(attributes.visual->blue_mask), 0);
+  const auto red = static_cast<Uint32>(attributes.visual->red_mask);
+  const auto green = static_cast<Uint32>(attributes.visual->green_mask);
+  const auto blue = static_cast<Uint32>(attributes.visual->blue_mask);
+  // A window of depth 32 (one a compositing desktop blends) takes the remaining byte as its
+  // alpha: every pixel, black ones included, must set it to show.
+  const Uint32 alpha = attributes.depth == 32 ? ~(red | green | blue) : 0;
+  x->format = SDL_MasksToPixelFormatEnum(32, red, green, blue, alpha);
   if (x->format == SDL_PIXELFORMAT_UNKNOWN) return nullptr;
+  x->black = alpha;
   const std::size_t bytes = static_cast<std::size_t>(x->image->bytes_per_line) * static_cast<std::size_t>(height);
   x->segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
   if (x->segment.shmid < 0) return nullptr;
@@ -123,6 +129,13 @@ int SharedWindowPixels::Height() const { return m_x->image->height; }
 int SharedWindowPixels::Pitch() const { return m_x->image->bytes_per_line; }
 std::uint8_t* SharedWindowPixels::Pixels() const { return reinterpret_cast<std::uint8_t*>(m_x->image->data); }
 Uint32 SharedWindowPixels::Format() const { return m_x->format; }
+
+void SharedWindowPixels::Clear() {
+  for (int y = 0; y < Height(); ++y) {
+    auto* row = reinterpret_cast<Uint32*>(Pixels() + static_cast<std::ptrdiff_t>(y) * Pitch());
+    std::fill(row, row + Width(), m_x->black);
+  }
+}
 
 void SharedWindowPixels::Show(std::span<const SDL_Rect> rects) {
   std::vector<XRectangle>& clip = m_x->clip;

@@ -30,6 +30,8 @@ class SharedWindowPixels {
   // The pixels' layout, as an SDL_PIXELFORMAT_ value.
   Uint32 Format() const;
 
+  // Makes every pixel black (not yet shown).
+  void Clear();
   // Shows these rectangles of the pixels (clipped to them) in the window, and returns once
   // the server has read them: the pixels may be written again then.
   void Show(std::span<const SDL_Rect> rects);

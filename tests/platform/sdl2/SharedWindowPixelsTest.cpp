@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+// After the test framework: Xlib's macros (Bool, None) would rename its names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -103,6 +106,45 @@ TEST_F(SharedWindowPixelsTest, ShowsOnlyTheRectanglesAskedFor) {
   EXPECT_EQ(at(shot, 8, 8), 0x0000FF) << "a pixel between the rectangles was shown";
   EXPECT_EQ(at(shot, kWidth / 2, kHeight / 2), 0x0000FF) << "a pixel between the rectangles was shown";
   EXPECT_EQ(at(shot, kWidth, kHeight / 2), at(shot, kWidth + 10, kHeight / 2)) << "drawn beyond the window";
+}
+
+// A window of depth 32, as a compositing desktop's module window may be, reads its fourth
+// byte as alpha: black must be opaque black there, or nothing would show.
+TEST_F(SharedWindowPixelsTest, AWindowWithAlphaIsClearedToOpaqueBlack) {
+  Open({});
+  if (IsSkipped() || HasFatalFailure()) return;
+  Display* display = XOpenDisplay(m_server->Display().c_str());
+  ASSERT_NE(display, nullptr);
+  XVisualInfo visual{};
+  if (!XMatchVisualInfo(display, DefaultScreen(display), 32, TrueColor, &visual)) {
+    XCloseDisplay(display);
+    GTEST_SKIP() << "the server has no 32-bit visual";
+  }
+  XSetWindowAttributes attributes{};
+  attributes.colormap = XCreateColormap(display, DefaultRootWindow(display), visual.visual, AllocNone);
+  attributes.border_pixel = 0;
+  const Window window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0, 32,
+                                      InputOutput, visual.visual, CWColormap | CWBorderPixel, &attributes);
+  XMapWindow(display, window);
+  XSync(display, False);
+
+  SDL_Window* adopted = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(window)));
+  ASSERT_NE(adopted, nullptr) << SDL_GetError();
+  auto pixels = SharedWindowPixels::For(adopted, kWidth, kHeight);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_TRUE(SDL_ISPIXELFORMAT_ALPHA(pixels->Format())) << SDL_GetPixelFormatName(pixels->Format());
+  pixels->Clear();
+  const SDL_Rect all{0, 0, kWidth, kHeight};
+  pixels->Show({&all, 1});
+  XImage* shown = XGetImage(display, window, 5, 5, 1, 1, AllPlanes, ZPixmap);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(XGetPixel(shown, 0, 0), ~(visual.red_mask | visual.green_mask | visual.blue_mask) & 0xFFFFFFFFul);
+  XDestroyImage(shown);
+  pixels.reset();
+  SDL_DestroyWindow(adopted);
+  XDestroyWindow(display, window);
+  XFreeColormap(display, attributes.colormap);
+  XCloseDisplay(display);
 }
 
 TEST_F(SharedWindowPixelsTest, AServerWithoutSharedMemoryIsRefused) {
