@@ -1,5 +1,6 @@
 #include "platform/sdl2/SharedWindowPixels.h"
 
+#include <SDL_endian.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -10,40 +11,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace {
-
-// Whether any request made between its construction and Failed() was refused.
-class RecordingErrorTrap {
- public:
-  explicit RecordingErrorTrap(Display* d) : m_display(d) {
-    XSync(m_display, False);
-    s_failed = false;
-    m_previous = XSetErrorHandler(Record);
-  }
-  RecordingErrorTrap(const RecordingErrorTrap&) = delete;
-  RecordingErrorTrap& operator=(const RecordingErrorTrap&) = delete;
-  ~RecordingErrorTrap() { XSetErrorHandler(m_previous); }
-  bool Failed() {
-    XSync(m_display, False);
-    return s_failed;
-  }
-
- private:
-  static int Record(Display*, XErrorEvent*) {
-    s_failed = true;
-    return 0;
-  }
-  static inline bool s_failed = false;
-  Display* m_display;
-  XErrorHandler m_previous;
-};
-
-bool HostIsLittleEndian() {
-  const std::uint32_t one = 1;
-  return *reinterpret_cast<const std::uint8_t*>(&one) == 1;
-}
-
-}  // namespace
+#include "platform/sdl2/XErrorTrap.h"
 
 struct SharedWindowPixels::X {
   Display* display = nullptr;
@@ -86,8 +54,8 @@ std::unique_ptr<SharedWindowPixels> SharedWindowPixels::For(SDL_Window* window, 
   x->image = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, nullptr,
                              &x->segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (!x->image) return nullptr;
-  if (x->image->bits_per_pixel != 32 || x->image->byte_order != (HostIsLittleEndian() ? LSBFirst : MSBFirst))
-    return nullptr;
+  constexpr int kHostByteOrder = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
+  if (x->image->bits_per_pixel != 32 || x->image->byte_order != kHostByteOrder) return nullptr;
   const auto red = static_cast<Uint32>(attributes.visual->red_mask);
   const auto green = static_cast<Uint32>(attributes.visual->green_mask);
   const auto blue = static_cast<Uint32>(attributes.visual->blue_mask);
@@ -109,9 +77,8 @@ std::unique_ptr<SharedWindowPixels> SharedWindowPixels::For(SDL_Window* window, 
   x->segment.readOnly = True;
   {
     // A server on another machine, or one that may not read our memory, refuses the segment.
-    RecordingErrorTrap trap(display);
-    x->attached = XShmAttach(display, &x->segment) != 0;
-    if (trap.Failed()) x->attached = false;
+    XErrorTrap trap(display);
+    x->attached = XShmAttach(display, &x->segment) != 0 && !trap.Refused();
   }
   // Marked for removal at once: it goes when the last of us and the server lets go, even if we crash.
   shmctl(x->segment.shmid, IPC_RMID, nullptr);

@@ -117,6 +117,11 @@ XvfbServer::~XvfbServer() {
   waitpid(m_pid, nullptr, 0);
 }
 
+std::vector<std::uint8_t> XvfbServer::RootRgb() const {
+  const std::string raw = RunCommand("DISPLAY=" + m_display + " import -window root -depth 8 rgb:- 2>/dev/null");
+  return std::vector<std::uint8_t>(raw.begin(), raw.end());
+}
+
 std::string RunCommand(const std::string& command, int* status) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ class XvfbServer {
 
   // ":N", as DISPLAY takes it.
   const std::string& Display() const { return m_display; }
+  // The root window as RGB triples, row by row (empty when it cannot be read).
+  std::vector<std::uint8_t> RootRgb() const;
 
  private:
   XvfbServer(pid_t pid, std::string display) : m_pid(pid), m_display(std::move(display)) {}

@@ -146,10 +146,7 @@ class DesktopBackendTest : public ::testing::Test {
   }
 
   // The root window as RGB triples, row by row.
-  std::vector<std::uint8_t> Screenshot() {
-    const std::string raw = Run("import -window root -depth 8 rgb:- 2>/dev/null");
-    return std::vector<std::uint8_t>(raw.begin(), raw.end());
-  }
+  std::vector<std::uint8_t> Screenshot() { return m_server->RootRgb(); }
 
   std::unique_ptr<XvfbServer> m_server;
   std::unique_ptr<Backend> m_backend;

@@ -44,11 +44,7 @@ class SharedWindowPixelsTest : public ::testing::Test {
   }
 
   // The root window as RGB triples, row by row (the window sits at its top-left corner).
-  std::vector<std::uint8_t> Screenshot() {
-    const std::string raw =
-        RunCommand("DISPLAY=" + m_server->Display() + " import -window root -depth 8 rgb:- 2>/dev/null");
-    return std::vector<std::uint8_t>(raw.begin(), raw.end());
-  }
+  std::vector<std::uint8_t> Screenshot() { return m_server->RootRgb(); }
 
   std::unique_ptr<XvfbServer> m_server;
   bool m_video = false;
