@@ -1,6 +1,7 @@
 #include "bench/GoalReport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <utility>
@@ -39,9 +40,15 @@ void GoalReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     if (run.error_occurred) continue;
     const std::string& name = run.run_name.function_name;
-    const double ns = ToNanoseconds(run.GetAdjustedRealTime(), run.time_unit);
+    // The thread's CPU time, not the wall clock's: on a shared machine the time the benchmark was
+    // not running at all (preempted, or its virtual processor held back by the host) lands on
+    // the wall clock only, and there it moved a copy's median by half at times.
+    const double ns = ToNanoseconds(run.GetAdjustedCPUTime(), run.time_unit);
     if (run.run_type == Run::RT_Aggregate) {
       if (run.aggregate_name == "median") m_medians[name] = ns;
+      // A percentage aggregate holds its fraction as it stands, not divided by iterations.
+      if (run.aggregate_name == "cv" && run.aggregate_unit == benchmark::StatisticUnit::kPercentage)
+        m_spreads[name] = Spread{run.cpu_accumulated_time, run.repetitions};
     } else {
       m_samples[name].push_back(ns);
     }
@@ -54,6 +61,12 @@ double GoalReporter::MedianNs(const std::string& name) const {
   return -1;
 }
 
+double GoalReporter::MedianSpread(const std::string& name) const {
+  const auto s = m_spreads.find(name);
+  if (s == m_spreads.end() || s->second.repetitions < 2) return 0;
+  return 2 * 1.2533 * s->second.cv / std::sqrt(static_cast<double>(s->second.repetitions));
+}
+
 std::string GoalReporter::Table() const {
   std::string out;
   char line[256];
@@ -62,10 +75,20 @@ std::string GoalReporter::Table() const {
     if (measured <= 0 || against <= 0) continue;
     const bool speedUp = g.reads == SpeedGoal::Reads::SpeedUp;
     const double ratio = speedUp ? against / measured : measured / against;
-    const bool met = speedUp ? ratio >= g.goal : ratio <= g.goal;
+    // The two medians' errors combined on the ratio's logarithm, so the range is the same
+    // whichever way round the ratio is taken. Only where both sides were repeated.
+    const double spreadMeasured = MedianSpread(g.measured), spreadAgainst = MedianSpread(g.against);
+    const bool ranged = spreadMeasured > 0 && spreadAgainst > 0;
+    const double logSpread = std::hypot(std::log1p(spreadMeasured), std::log1p(spreadAgainst));
+    const double low = ranged ? ratio * std::exp(-logSpread) : ratio, high = ranged ? ratio * std::exp(logSpread) : ratio;
+    const bool met = speedUp ? low >= g.goal : high <= g.goal;
+    const bool missed = speedUp ? high < g.goal : low > g.goal;
     // A time ratio near its goal is shown to three places, so that one just over it does not read as equal.
-    std::snprintf(line, sizeof line, "  %-10s%-48s %7.*f  %s %.2f  %s\n", g.path.c_str(), g.what.c_str(), speedUp ? 2 : 3, ratio,
-                  speedUp ? ">=" : "<=", g.goal, met ? "met" : "MISSED");
+    const int places = speedUp ? 2 : 3;
+    char range[64] = "";
+    if (ranged) std::snprintf(range, sizeof range, "%.*f-%.*f", places, low, places, high);
+    std::snprintf(line, sizeof line, "  %-10s%-48s %7.*f %13s  %s %.2f  %s\n", g.path.c_str(), g.what.c_str(), places, ratio,
+                  range, speedUp ? ">=" : "<=", g.goal, met ? "met" : missed ? "MISSED" : "unsettled");
     out += line;
   }
   return out;
@@ -77,5 +100,6 @@ void GoalReporter::Finalize() {
   if (!dynamic_cast<benchmark::ConsoleReporter*>(m_display)) return;
   const std::string table = Table();
   if (table.empty()) return;
-  GetOutputStream() << "\nSpeed goals, as ratios of medians in this run:\n" << table << std::flush;
+  GetOutputStream() << "\nSpeed goals, as ratios of medians in this run (with the range their repetitions' spread allows):\n"
+                    << table << std::flush;
 }
