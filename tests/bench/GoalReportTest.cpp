@@ -63,20 +63,20 @@ struct Case {
   const char* what;
   SpeedGoal goal;
   double fastNs, fastCv, yardstickNs, yardstickCv;
-  std::int64_t repetitions;
+  std::int64_t fastRepetitions, yardstickRepetitions;
   const char* verdict;  // the line's last word
   const char* range;    // in the line, or nullptr where none should be shown
 };
 
 // Two standard errors of each median: 2 * 1.2533 * cv / sqrt(n), combined on the ratio's logarithm.
 const Case kCases[] = {
-    {"clear speed-up", kSpeedUp, 100, 0.05, 200, 0.05, 16, "met", "1.91-2.09"},
-    {"clear shortfall", kSpeedUp, 100, 0.05, 120, 0.05, 16, "MISSED", "1.15-1.25"},
-    {"speed-up within the spread", kSpeedUp, 100, 0.3, 160, 0.3, 9, "unsettled", "1.17-2.20"},
-    {"time ratio met", kTimeRatio, 250, 0.02, 1000, 0.02, 9, "met", "0.244-0.256"},
-    {"time ratio missed", kTimeRatio, 350, 0.02, 1000, 0.02, 9, "MISSED", "0.342-0.358"},
-    {"time ratio within the spread", kTimeRatio, 310, 0.2, 1000, 0.2, 9, "unsettled", "0.249-0.386"},
-    {"one side unrepeated reads its point", kTimeRatio, 290, 0.2, 1000, 0, 1, "met", nullptr},
+    {"clear speed-up", kSpeedUp, 100, 0.05, 200, 0.05, 16, 16, "met", "1.91-2.09"},
+    {"clear shortfall", kSpeedUp, 100, 0.05, 120, 0.05, 16, 16, "MISSED", "1.15-1.25"},
+    {"speed-up within the spread", kSpeedUp, 100, 0.3, 160, 0.3, 9, 9, "unsettled", "1.17-2.20"},
+    {"time ratio met", kTimeRatio, 250, 0.02, 1000, 0.02, 9, 9, "met", "0.244-0.256"},
+    {"time ratio missed", kTimeRatio, 350, 0.02, 1000, 0.02, 9, 9, "MISSED", "0.342-0.358"},
+    {"time ratio within the spread", kTimeRatio, 310, 0.2, 1000, 0.2, 9, 9, "unsettled", "0.249-0.386"},
+    {"one side unrepeated reads the point", kTimeRatio, 290, 0.2, 1000, 0, 9, 1, "met", nullptr},
 };
 
 std::string LastWord(const std::string& line) {
@@ -89,8 +89,9 @@ TEST(GoalReportTest, ReadsEachGoalWithTheRangeItsMediansAllow) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     const std::string table =
-        TableOf({c.goal}, {Repeated("fast", c.fastNs, c.fastCv, c.repetitions, c.fastNs, c.fastCv),
-                           Repeated("yardstick", c.yardstickNs, c.yardstickCv, c.repetitions, c.yardstickNs, c.yardstickCv)});
+        TableOf({c.goal}, {Repeated("fast", c.fastNs, c.fastCv, c.fastRepetitions, c.fastNs, c.fastCv),
+                           Repeated("yardstick", c.yardstickNs, c.yardstickCv, c.yardstickRepetitions, c.yardstickNs,
+                                    c.yardstickCv)});
     EXPECT_EQ(LastWord(table), c.verdict) << table;
     if (c.range) {
       EXPECT_NE(table.find(c.range), std::string::npos) << table;
