@@ -408,14 +408,15 @@ struct Scene {
     for (Sprite& s : sprites) {
       const Picture& p = s.Now();
       const auto w = static_cast<std::int16_t>(p.W()), h = static_cast<std::int16_t>(p.H());
-      if (keepDrawnBands)
-        s.drawn.Record(&s.animation->index[static_cast<std::size_t>(s.frame)], w, h, s.x, s.y, 1024, 768);
+      const OpaqueSpans& index = s.animation->index[static_cast<std::size_t>(s.frame)];
+      // As the saver's sprites do: recorded after the copy, what recording reads asked for before it.
+      if (keepDrawnBands) DrawnBands::Prefetch(&index, s.y);
       if (loops.spans)
-        CopyDibRectTransparent(*loops.spans, s.animation->index[static_cast<std::size_t>(s.frame)], surfaceHeader,
-                               surfaceBits, s.x, s.y, 0, 0, w, h);
+        CopyDibRectTransparent(*loops.spans, index, surfaceHeader, surfaceBits, s.x, s.y, 0, 0, w, h);
       else
         CopyDibRectTransparent(*loops.rows, surfaceHeader, surfaceBits, s.x, s.y, &p.header, p.bits.data(), 0, 0, w,
                                h, 0);
+      if (keepDrawnBands) s.drawn.Record(&index, w, h, s.x, s.y, 1024, 768);
     }
   }
   // What a sprite presents: the union of its previous and current rectangles.

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/Prefetch.h"
+
 namespace {
 constexpr std::int16_t kNone = 0x7FFF;
 }  // namespace
 
 void DrawnBands::Record(const OpaqueSpans* spans, int pictureWidth, int pictureHeight, int x, int y,
                         int surfaceWidth, int surfaceHeight) {
-  m_bands.clear();
+  Clear();
   const int top = std::max(y, 0);
   const int bottom = std::min(y + pictureHeight, surfaceHeight);
   if (top >= bottom || pictureWidth <= 0 || x >= surfaceWidth || x + pictureWidth <= 0) return;
@@ -21,10 +23,10 @@ void DrawnBands::Record(const OpaqueSpans* spans, int pictureWidth, int pictureH
     const int left = std::max(x + h.left, 0), right = std::min(x + h.right, surfaceWidth);
     if (h.top < h.bottom && left < right) {
       any = true;
-      m_bands.push_back(Band{static_cast<std::int16_t>(y + h.top), static_cast<std::int16_t>(y + h.bottom),
+      Push(Band{static_cast<std::int16_t>(y + h.top), static_cast<std::int16_t>(y + h.bottom),
                              static_cast<std::int16_t>(left), static_cast<std::int16_t>(right)});
     } else {
-      m_bands.push_back(Band{0, 0, 0, 0});
+      Push(Band{0, 0, 0, 0});
     }
   };
   if (spans && top == y && bottom == y + pictureHeight) {
@@ -41,12 +43,28 @@ void DrawnBands::Record(const OpaqueSpans* spans, int pictureWidth, int pictureH
     }
   }
   // Nothing opaque reached the surface: nothing recorded.
-  if (!any) m_bands.clear();
+  if (!any) Clear();
+}
+
+void DrawnBands::Push(const Band& band) {
+  if (m_count < kInlineBands && m_more.empty()) {
+    m_inline[m_count++] = band;
+    return;
+  }
+  if (m_more.empty()) m_more.assign(m_inline.begin(), m_inline.end());
+  m_more.push_back(band);
+  ++m_count;
+}
+
+void DrawnBands::Prefetch(const OpaqueSpans* spans, int y) {
+  if (!spans || y < 0) return;
+  const std::span<const OpaqueSpans::BandHull> hulls = spans->BandHulls(y % kRowsPerBand);
+  if (!hulls.empty()) prefetch::Span(hulls.data(), hulls.size_bytes());
 }
 
 RECT DrawnBands::Bounds() const {
   RECT r{kNone, kNone, -1, -1};
-  for (const Band& b : m_bands) {
+  for (const Band& b : Bands()) {
     if (b.left >= b.right) continue;
     r.left = std::min(r.left, b.left);
     r.top = std::min(r.top, b.top);
@@ -57,14 +75,14 @@ RECT DrawnBands::Bounds() const {
 }
 
 void DrawnBands::AppendUnion(const DrawnBands& a, const DrawnBands& b, std::vector<RECT>& out) {
-  const auto end = [](const DrawnBands& d) { return d.m_firstBand + static_cast<int>(d.m_bands.size()); };
+  const auto end = [](const DrawnBands& d) { return d.m_firstBand + static_cast<int>(d.m_count); };
   const int first = a.Empty() ? b.m_firstBand : b.Empty() ? a.m_firstBand : std::min(a.m_firstBand, b.m_firstBand);
   const int last = std::max(a.Empty() ? first : end(a), b.Empty() ? first : end(b));
   for (int band = first; band < last; ++band) {
     RECT r{kNone, kNone, -1, -1};
     for (const DrawnBands* d : {&a, &b}) {
       if (band < d->m_firstBand || band >= end(*d)) continue;
-      const Band& s = d->m_bands[static_cast<std::size_t>(band - d->m_firstBand)];
+      const Band& s = d->Bands()[static_cast<std::size_t>(band - d->m_firstBand)];
       if (s.left >= s.right) continue;
       r.left = std::min(r.left, s.left);
       r.top = std::min(r.top, s.top);

@@ -5,6 +5,8 @@
 // can have changed, without reading a pixel.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -24,19 +26,37 @@ class DrawnBands {
   // its first opaque pixel to its last; without, the picture's whole width counts.
   void Record(const OpaqueSpans* spans, int pictureWidth, int pictureHeight, int x, int y, int surfaceWidth,
               int surfaceHeight);
-  void Clear() { m_bands.clear(); }
+  // Asks for the memory that recording the picture indexed by spans at row y reads, so that a
+  // sprite can draw while it arrives and record afterwards: in a step that starts with cold
+  // caches it is one more miss per sprite, waited for only if recorded first.
+  static void Prefetch(const OpaqueSpans* spans, int y);
+  void Clear() {
+    m_count = 0;
+    m_more.clear();
+  }
   // Room for any record of a picture this tall, so that recording allocates nothing.
-  void Reserve(int pictureHeight) { m_bands.reserve(static_cast<std::size_t>(pictureHeight / kRowsPerBand + 2)); }
-  bool Empty() const { return m_bands.empty(); }
+  void Reserve(int pictureHeight) {
+    const auto most = static_cast<std::size_t>(pictureHeight / kRowsPerBand + 2);
+    if (most > kInlineBands) m_more.reserve(most);
+  }
+  bool Empty() const { return m_count == 0; }
   // The smallest rectangle holding every band; empty when nothing was recorded.
   RECT Bounds() const;
-  std::span<const Band> Bands() const { return m_bands; }
+  std::span<const Band> Bands() const { return {m_more.empty() ? m_inline.data() : m_more.data(), m_count}; }
 
   // Appends one rectangle for each band of the surface that a or b covers, holding both's
   // pixels there.
   static void AppendUnion(const DrawnBands& a, const DrawnBands& b, std::vector<RECT>& out);
 
  private:
-  int m_firstBand = 0;       // the surface band of m_bands[0]
-  std::vector<Band> m_bands;  // consecutive surface bands; none when nothing is recorded
+  void Push(const Band& band);
+
+  // Held in the object itself for any picture up to 7 bands tall (a glimmet, a star, the
+  // banner): a frame step reads every sprite's record, and a second block of memory for each
+  // would be one more cache miss per sprite when the step starts cold.
+  static constexpr std::size_t kInlineBands = 8;
+  int m_firstBand = 0;  // the surface band of Bands()[0]
+  std::size_t m_count = 0;  // consecutive surface bands; none when nothing is recorded
+  std::array<Band, kInlineBands> m_inline{};
+  std::vector<Band> m_more;  // all of them instead, once there are more than the inline ones hold
 };

@@ -109,13 +109,13 @@ OpaqueSpans::BandHull OpaqueSpans::HullOfRows(int top, int bottom) const {
 
 void OpaqueSpans::MakeBandHulls() {
   const int height = static_cast<int>(m_rowHull.size());
-  m_bandStart.push_back(0);
+  m_bandStart[0] = 0;
   for (int phase = 0; phase < kBandRows; ++phase) {
     for (int top = 0, bottom = std::min(height, kBandRows - phase); top < height;
          top = bottom, bottom = std::min(height, top + kBandRows)) {
       m_bandHulls.push_back(HullOfRows(top, bottom));
     }
-    m_bandStart.push_back(static_cast<std::uint32_t>(m_bandHulls.size()));
+    m_bandStart[phase + 1] = static_cast<std::uint32_t>(m_bandHulls.size());
   }
 }
 
@@ -129,7 +129,7 @@ void OpaqueSpans::Clear() {
   m_spans.clear();
   m_rowHull.clear();
   m_bandHulls.clear();
-  m_bandStart.clear();
+  for (std::uint32_t& start : m_bandStart) start = 0;
   m_moves.clear();
   for (std::uint32_t& start : m_moveStart) start = 0;
   m_offsets.clear();

@@ -104,7 +104,9 @@ class OpaqueSpans {
   std::vector<Span> m_spans;
   std::vector<Span> m_rowHull;  // Height() entries
   std::vector<BandHull> m_bandHulls;
-  std::vector<std::uint32_t> m_bandStart;  // kBandRows + 1 entries into m_bandHulls
+  // Entries into m_bandHulls, held in the object: recording where a sprite was drawn then
+  // reads one block of memory fewer.
+  std::uint32_t m_bandStart[kBandRows + 1] = {};
   std::vector<Move> m_moves;
   std::uint32_t m_moveStart[kMoveClasses + 1] = {};
   std::vector<BYTE> m_moveBytes;

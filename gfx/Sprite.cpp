@@ -31,14 +31,17 @@ void CSpriteBase::MoveTo(std::int16_t x, std::int16_t y) {
 std::int16_t CSpriteBase::Draw(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t nTransparent) {
   const OpaqueSpans* spans = m_pImage->GetOpaqueSpans(static_cast<BYTE>(nTransparent & 0xFF));
   if (!m_drawn.Empty()) m_erasesWhatItDraws = false;  // the earlier pixels stay where they are
+  // Recorded after the copy, which hides the wait for what recording reads.
+  DrawnBands::Prefetch(spans, m_rect.top);
+  const std::int16_t drawn =
+      spans ? CopyDibRectTransparent(*spans, pDstInfo, pDstBits, m_rect.left, m_rect.top, 0, 0, m_pImage->GetWidth(),
+                                     m_pImage->GetHeight())
+            : CopyDibRectTransparent(pDstInfo, pDstBits, m_rect.left, m_rect.top, m_pImage->GetHeader(),
+                                     m_pImage->GetBits(), 0, 0, m_pImage->GetWidth(), m_pImage->GetHeight(),
+                                     nTransparent);
   m_drawn.Record(spans, m_pImage->GetWidth(), m_pImage->GetHeight(), m_rect.left, m_rect.top, pDstInfo->biWidth,
                  std::abs(pDstInfo->biHeight));
-  if (spans)
-    return CopyDibRectTransparent(*spans, pDstInfo, pDstBits, m_rect.left, m_rect.top, 0, 0, m_pImage->GetWidth(),
-                                  m_pImage->GetHeight());
-  return CopyDibRectTransparent(pDstInfo, pDstBits, m_rect.left, m_rect.top, m_pImage->GetHeader(),
-                                m_pImage->GetBits(), 0, 0, m_pImage->GetWidth(), m_pImage->GetHeight(),
-                                nTransparent);
+  return drawn;
 }
 
 std::int16_t CSpriteBase::Erase(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground) {
