@@ -419,6 +419,11 @@ std::span<const RowConverter::Variant> RowConverter::Variants() { return kVarian
 // streaming form is given whole lines, a quarter more pixels than the changed bands, and there
 // the stores that fetch their lines first are no slower. Read back: avx512vbmi 188 us hot,
 // avx2_loads 210, scalar 213.
+// AVX-512BW on an AMD EPYC (Zen 5, with VBMI), the same measure, 15 interleaved repetitions:
+// handed on, avx2_loads 101.8 us of conversion (step 208), avx512vbmi_stream 97.4 (207),
+// avx2_loads_stream 98.5 (208), scalar_stream 99.4 (208), avx512vbmi 112.5 (220), scalar
+// 112.2 (221): the cold target's memory sets the pace there, and the choice above is as quick
+// as any.
 // Portable: the only one built.
 RowConverter::Choice RowConverter::ChoiceFor(ProcessorClass c) {
   switch (c) {
