@@ -24,7 +24,7 @@ void DrawnBands::Record(const OpaqueSpans* spans, int pictureWidth, int pictureH
     if (h.top < h.bottom && left < right) {
       any = true;
       Push(Band{static_cast<std::int16_t>(y + h.top), static_cast<std::int16_t>(y + h.bottom),
-                             static_cast<std::int16_t>(left), static_cast<std::int16_t>(right)});
+                static_cast<std::int16_t>(left), static_cast<std::int16_t>(right)});
     } else {
       Push(Band{0, 0, 0, 0});
     }
