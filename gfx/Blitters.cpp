@@ -7,6 +7,7 @@
 
 #include "gfx/BlitterChoice.h"
 #include "gfx/BlittersFast.h"
+#include "platform/LineAligned.h"
 
 namespace {
 
@@ -73,8 +74,8 @@ bool Plan(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int64_t xDst, s
 
 }  // namespace
 
-void CopyRowsOpaquePlain(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
-                         std::int32_t nWidth, std::int32_t nHeight) {
+ZUMBLY_LINE_ALIGNED void CopyRowsOpaquePlain(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc,
+                                             std::ptrdiff_t srcStep, std::int32_t nWidth, std::int32_t nHeight) {
   const std::int32_t units = nWidth / 4;
   const std::int32_t rest = nWidth % 4;
   for (std::int32_t y = 0; y < nHeight; ++y) {
@@ -85,8 +86,9 @@ void CopyRowsOpaquePlain(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, s
   }
 }
 
-void CopyRowsTransparentPlain(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc, std::ptrdiff_t srcStep,
-                              std::int32_t nWidth, std::int32_t nHeight, BYTE nTransparent) {
+ZUMBLY_LINE_ALIGNED void CopyRowsTransparentPlain(BYTE* pDst, std::ptrdiff_t dstStep, const BYTE* pSrc,
+                                                  std::ptrdiff_t srcStep, std::int32_t nWidth, std::int32_t nHeight,
+                                                  BYTE nTransparent) {
   if (nWidth <= 0) return;
   const std::int32_t groups = nWidth / 4;
   const std::int32_t rest = nWidth % 4;

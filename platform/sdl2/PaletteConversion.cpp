@@ -8,6 +8,7 @@
 #define ZUMBLY_X86_64 1
 #endif
 
+#include "platform/LineAligned.h"
 #include "platform/Prefetch.h"
 #include "platform/Screen.h"
 
@@ -27,8 +28,8 @@ PixelTable MakePixelTable(const Palette256& palette, PixelLayout layout) {
   return table;
 }
 
-void ConvertRowPlain(const std::uint8_t* src, std::uint32_t* dst, int count, const Palette256& palette,
-                     PixelLayout layout) {
+ZUMBLY_LINE_ALIGNED void ConvertRowPlain(const std::uint8_t* src, std::uint32_t* dst, int count,
+                                         const Palette256& palette, PixelLayout layout) {
   for (int i = 0; i < count; ++i) dst[i] = Compose(palette[src[i]], layout);
 }
 
