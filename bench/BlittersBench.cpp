@@ -23,6 +23,7 @@
 #include "gfx/Blitters.h"
 #include "gfx/DibImage.h"
 #include "gfx/DrawnBands.h"
+#include "platform/Prefetch.h"
 #include "gfx/IdentityPalette.h"
 #include "gfx/OpaqueSpans.h"
 #include "gfx/PackedDib.h"
@@ -639,6 +640,127 @@ void PresentedFrameStep(benchmark::State& state, StepLoops loops, Presenting how
   state.counters["convert_us"] = benchmark::Counter(presented.spent.convert * 1e6 / steps);
 }
 
+// The memory the chosen presented step touches, touched and nothing more: every line it reads
+// read once and every line it writes written once, a step's rectangles at a time, in the
+// step's order. Run cold beside the step, it shows how much of the step's time its memory
+// alone takes: where the two are alike, quicker arithmetic cannot make the step quicker, and
+// only touching less memory can. (It leaves out the sprites' own objects and the code, so it
+// errs on the short side.)
+class MemoryFootprint {
+ public:
+  // Rows of bytes from `first`, `pitch` apart.
+  struct Area {
+    const std::uint8_t* first;
+    std::ptrdiff_t pitch;
+    int bytes, rows;
+    bool write;
+  };
+  void Read(const void* first, std::ptrdiff_t pitch, int bytes, int rows) { Add(first, pitch, bytes, rows, false); }
+  void Write(const void* first, std::ptrdiff_t pitch, int bytes, int rows) { Add(first, pitch, bytes, rows, true); }
+  void EndStep() { m_stepEnds.push_back(m_areas.size()); }
+  std::size_t Steps() const { return m_stepEnds.size(); }
+  // Touches every line of step k's areas: a read of the first byte of each line read, the
+  // first byte of each line written written back.
+  void Touch(std::size_t k) const {
+    unsigned sum = 0;
+    for (std::size_t i = k == 0 ? 0 : m_stepEnds[k - 1]; i < m_stepEnds[k]; ++i) {
+      const Area& a = m_areas[i];
+      for (int y = 0; y < a.rows; ++y) {
+        // Asked for a few rows ahead, as the step's own loops ask: the walk waits on memory
+        // as little as they do.
+        prefetch::RowsAhead(a.first, a.pitch, static_cast<std::size_t>(a.bytes), y, a.rows);
+        const auto start = reinterpret_cast<std::uintptr_t>(a.first + y * a.pitch);
+        for (std::uintptr_t at = start & ~std::uintptr_t{63}; at < start + static_cast<std::uintptr_t>(a.bytes); at += 64) {
+          auto* line = reinterpret_cast<volatile std::uint8_t*>(at < start ? start : at);
+          if (a.write) {
+            *line = *line;
+          } else {
+            sum += *line;
+          }
+        }
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+
+ private:
+  void Add(const void* first, std::ptrdiff_t pitch, int bytes, int rows, bool write) {
+    if (bytes > 0 && rows > 0) m_areas.push_back(Area{static_cast<const std::uint8_t*>(first), pitch, bytes, rows, write});
+  }
+  std::vector<Area> m_areas;
+  std::vector<std::size_t> m_stepEnds;
+};
+
+// The footprint of one presented step just taken: each sprite's erase (the kept rows it reads,
+// the surface rows it writes), its draw (its span index's moves and their offsets, the band
+// hulls recorded, the surface rows), then the conversion of the step's dirty rectangles.
+void NoteStep(const PresentedScene& presented, MemoryFootprint& footprint) {
+  const Scene& scene = presented.scene;
+  const auto clipped = [](int x, int y, int w, int h) {
+    const int l = std::max(x, 0), t = std::max(y, 0), r = std::min(x + w, 1024), b = std::min(y + h, 768);
+    return RECT{static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(std::max(l, r)),
+                static_cast<std::int16_t>(std::max(t, b))};
+  };
+  const auto surfaceRow = [&](int y) { return scene.surfaceBits + static_cast<std::size_t>(y) * 1024; };
+  for (const Scene::Sprite& s : scene.sprites) {
+    const RECT e = clipped(s.px, s.py, s.pw, s.ph);
+    for (int y = e.top; y < e.bottom;) {
+      // The kept rows repeat: one area up to the end of the period.
+      const int rows = std::min<int>(e.bottom - y, kSkyPeriod - y % kSkyPeriod);
+      footprint.Read(scene.snapshotRows.Row(y) + e.left, scene.snapshotRows.RowBytes(), e.right - e.left, rows);
+      y += rows;
+    }
+    footprint.Write(surfaceRow(e.top) + e.left, 1024, e.right - e.left, e.bottom - e.top);
+  }
+  for (const Scene::Sprite& s : scene.sprites) {
+    const OpaqueSpans& index = s.animation->index[static_cast<std::size_t>(s.frame)];
+    std::size_t bytes = 0, moves = 0;
+    for (int c = 0; c < OpaqueSpans::kMoveClasses; ++c) {
+      moves += index.Moves(c).size();
+      bytes += index.Moves(c).size() * static_cast<std::size_t>(OpaqueSpans::kMoveSizes[c]);
+    }
+    footprint.Read(index.MoveBytes(), 0, static_cast<int>(bytes), 1);
+    footprint.Read(index.MoveOffsets(1024), 0, static_cast<int>(moves * sizeof(std::int32_t)), 1);
+    if (s.y >= 0) {
+      const auto hulls = index.BandHulls(s.y % DrawnBands::kRowsPerBand);
+      footprint.Read(hulls.data(), 0, static_cast<int>(hulls.size_bytes()), 1);
+    }
+    const RECT d = clipped(s.x, s.y, s.Now().W(), s.Now().H());
+    footprint.Write(surfaceRow(d.top) + d.left, 1024, d.right - d.left, d.bottom - d.top);
+  }
+  const auto* target = reinterpret_cast<const std::uint8_t*>(presented.target.data());
+  for (const RECT& marked : presented.dirty) {
+    const RECT r = presented.converter->Streams()
+                       ? WidenToTargetLines(marked, RECT{0, 0, 1024, 768}, 0, target, 1024 * 4)
+                       : marked;
+    footprint.Read(surfaceRow(r.top) + r.left, 1024, r.right - r.left, r.bottom - r.top);
+    footprint.Write(target + (static_cast<std::size_t>(r.top) * 1024 + r.left) * 4, 1024 * 4, (r.right - r.left) * 4,
+                    r.bottom - r.top);
+  }
+  footprint.EndStep();
+}
+
+void PresentedStepMemoryOnly(benchmark::State& state) {
+  PresentedScene presented(Source::Surface);
+  presented.converter.emplace(presented.table, RowConverter::Best());
+  const Presenting how{Conversion::Converter, Merge::Coalesce, &RowConverter::Best(), Source::Surface, true};
+  MemoryFootprint footprint;
+  // A whole cycle of the scene's motion, as the timed steps of the other forms go through.
+  for (int k = 0; k < Scene::kCycle; ++k) {
+    presented.Step(FastLoops(), how);
+    NoteStep(presented, footprint);
+  }
+  std::size_t k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    EvictCaches();
+    state.ResumeTiming();
+    footprint.Touch(k);
+    k = (k + 1) % footprint.Steps();
+    benchmark::ClobberMemory();
+  }
+}
+
 // Only the conversion of one step's coalesced dirty rectangles, with each row converter. The
 // screen rows are read before timing, as in a whole step where they were just written; the
 // 32-bit target is cold or hot.
@@ -742,6 +864,8 @@ void RegisterFrameSteps() {
         benchmark::RegisterBenchmark((std::string("BM_ConvertPresented/") + (cold ? "cold/" : "hot/") + v.name).c_str(),
                                      [&v, cold](benchmark::State& s) { ConvertPresented(s, v, cold); })
             ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_FrameStepPresented/cold/memory_only", PresentedStepMemoryOnly)
+      ->Unit(benchmark::kMicrosecond);
   for (bool cold : {true, false})
     for (const Form& f : forms)
       benchmark::RegisterBenchmark((std::string("BM_FrameStepPresented/") + (cold ? "cold/" : "hot/") + f.name).c_str(),
