@@ -34,6 +34,7 @@
 #include "platform/Screen.h"
 #include "platform/Resources.h"
 #include "platform/WinG.h"
+#include "platform/WinUser.h"
 #include "platform/sdl2/PaletteConversion.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
@@ -537,6 +538,14 @@ struct PresentedScene {
   PresentedScene(const PresentedScene&) = delete;
   PresentedScene& operator=(const PresentedScene&) = delete;
 
+  // What is converted of a marked rectangle: as the SDL display does, a streaming converter gets
+  // whole lines.
+  RECT ConvertedArea(const RECT& marked, Conversion conversion) const {
+    if (conversion != Conversion::Converter || !converter->Streams()) return marked;
+    return WidenToTargetLines(marked, RECT{0, 0, 1024, 768}, 0, reinterpret_cast<const std::uint8_t*>(target.data()),
+                              1024 * 4);
+  }
+
   void Step(const StepLoops& loops, const Presenting& how) {
     const Conversion conversion = how.conversion;
     using Clock = std::chrono::steady_clock;
@@ -569,9 +578,7 @@ struct PresentedScene {
     spent.merge += seconds(blitted, merged);
     auto* pixels = reinterpret_cast<std::uint8_t*>(target.data());
     for (const RECT& marked : dirty) {
-      // As the SDL display does: a streaming converter gets whole lines.
-      const bool widen = conversion == Conversion::Converter && converter->Streams();
-      const RECT r = widen ? WidenToTargetLines(marked, RECT{0, 0, 1024, 768}, 0, pixels, 1024 * 4) : marked;
+      const RECT r = ConvertedArea(marked, conversion);
       converted += static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
       if (conversion == Conversion::None) continue;
       if (conversion == Conversion::Plain) {
@@ -697,9 +704,7 @@ class MemoryFootprint {
 void NoteStep(const PresentedScene& presented, MemoryFootprint& footprint) {
   const Scene& scene = presented.scene;
   const auto clipped = [](int x, int y, int w, int h) {
-    const int l = std::max(x, 0), t = std::max(y, 0), r = std::min(x + w, 1024), b = std::min(y + h, 768);
-    return RECT{static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(std::max(l, r)),
-                static_cast<std::int16_t>(std::max(t, b))};
+    return IntersectRects(MakeRect(x, y, x + w, y + h), RECT{0, 0, 1024, 768});
   };
   const auto surfaceRow = [&](int y) { return scene.surfaceBits + static_cast<std::size_t>(y) * 1024; };
   for (const Scene::Sprite& s : scene.sprites) {
@@ -730,9 +735,7 @@ void NoteStep(const PresentedScene& presented, MemoryFootprint& footprint) {
   }
   const auto* target = reinterpret_cast<const std::uint8_t*>(presented.target.data());
   for (const RECT& marked : presented.dirty) {
-    const RECT r = presented.converter->Streams()
-                       ? WidenToTargetLines(marked, RECT{0, 0, 1024, 768}, 0, target, 1024 * 4)
-                       : marked;
+    const RECT r = presented.ConvertedArea(marked, Conversion::Converter);
     footprint.Read(surfaceRow(r.top) + r.left, 1024, r.right - r.left, r.bottom - r.top);
     footprint.Write(target + (static_cast<std::size_t>(r.top) * 1024 + r.left) * 4, 1024 * 4, (r.right - r.left) * 4,
                     r.bottom - r.top);
