@@ -16,6 +16,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <unordered_set>
 #include <vector>
 
 #include "bench/GoalReport.h"
@@ -689,6 +690,40 @@ class MemoryFootprint {
     }
     benchmark::DoNotOptimize(sum);
   }
+  // One line of memory as the streamed walk touches it: its first byte the step uses.
+  struct Line {
+    const std::uint8_t* at;
+    bool write;
+  };
+  // Each line step k touches, once, in the order the step first touches it.
+  std::vector<Line> Lines(std::size_t k) const {
+    std::vector<Line> lines;
+    std::unordered_set<std::uintptr_t> seen;
+    for (std::size_t i = k == 0 ? 0 : m_stepEnds[k - 1]; i < m_stepEnds[k]; ++i) {
+      const Area& a = m_areas[i];
+      for (int y = 0; y < a.rows; ++y) {
+        const auto start = reinterpret_cast<std::uintptr_t>(a.first + y * a.pitch);
+        for (std::uintptr_t at = start & ~std::uintptr_t{63}; at < start + static_cast<std::uintptr_t>(a.bytes); at += 64)
+          if (seen.insert(at).second) lines.push_back(Line{reinterpret_cast<const std::uint8_t*>(std::max(at, start)), a.write});
+      }
+    }
+    return lines;
+  }
+  // Touches those lines as one stream, asking for each `ahead` lines before it is touched: no
+  // line waits on the end of a rectangle or a phase before it is asked for.
+  static void TouchAsStream(const std::vector<Line>& lines, std::size_t ahead) {
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i + ahead < lines.size()) prefetch::Line(lines[i + ahead].at);
+      auto* line = const_cast<volatile std::uint8_t*>(lines[i].at);
+      if (lines[i].write) {
+        *line = *line;
+      } else {
+        sum += *line;
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
 
  private:
   void Add(const void* first, std::ptrdiff_t pitch, int bytes, int rows, bool write) {
@@ -762,6 +797,35 @@ void PresentedStepMemoryOnly(benchmark::State& state) {
     k = (k + 1) % footprint.Steps();
     benchmark::ClobberMemory();
   }
+}
+
+// The same lines as memory_only, each touched once and asked for 64 lines ahead as one
+// stream across the step's rectangles and phases: what its memory would take with as many
+// misses in flight as the processor keeps, where the step's loops can only ask a few rows
+// ahead within each rectangle. (Every eighth step of the cycle, to keep the lists small;
+// reading its list adds a little to each.)
+void PresentedStepMemoryStreamed(benchmark::State& state) {
+  PresentedScene presented(Source::Surface);
+  presented.converter.emplace(presented.table, RowConverter::Best());
+  const Presenting how{Conversion::Converter, Merge::Coalesce, &RowConverter::Best(), Source::Surface, true};
+  MemoryFootprint footprint;
+  for (int k = 0; k < Scene::kCycle; ++k) {
+    presented.Step(FastLoops(), how);
+    NoteStep(presented, footprint);
+  }
+  std::vector<std::vector<MemoryFootprint::Line>> steps;
+  for (std::size_t k = 0; k < footprint.Steps(); k += 8) steps.push_back(footprint.Lines(k));
+  std::size_t k = 0, lines = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    EvictCaches();
+    state.ResumeTiming();
+    MemoryFootprint::TouchAsStream(steps[k], 64);
+    lines += steps[k].size();
+    k = (k + 1) % steps.size();
+    benchmark::ClobberMemory();
+  }
+  state.counters["lines"] = benchmark::Counter(static_cast<double>(lines) / static_cast<double>(state.iterations()));
 }
 
 // Only the conversion of one step's coalesced dirty rectangles, with each row converter. The
@@ -868,6 +932,8 @@ void RegisterFrameSteps() {
                                      [&v, cold](benchmark::State& s) { ConvertPresented(s, v, cold); })
             ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_FrameStepPresented/cold/memory_only", PresentedStepMemoryOnly)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_FrameStepPresented/cold/memory_only_streamed", PresentedStepMemoryStreamed)
       ->Unit(benchmark::kMicrosecond);
   for (bool cold : {true, false})
     for (const Form& f : forms)
