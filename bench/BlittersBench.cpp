@@ -778,16 +778,22 @@ void NoteStep(const PresentedScene& presented, MemoryFootprint& footprint) {
   footprint.EndStep();
 }
 
-void PresentedStepMemoryOnly(benchmark::State& state) {
-  PresentedScene presented(Source::Surface);
+// The footprint of a whole cycle of the scene's motion, as the timed steps of the other forms go
+// through, taken by the chosen presented step. It points into the scene's memory.
+MemoryFootprint NoteCycle(PresentedScene& presented) {
   presented.converter.emplace(presented.table, RowConverter::Best());
   const Presenting how{Conversion::Converter, Merge::Coalesce, &RowConverter::Best(), Source::Surface, true};
   MemoryFootprint footprint;
-  // A whole cycle of the scene's motion, as the timed steps of the other forms go through.
   for (int k = 0; k < Scene::kCycle; ++k) {
     presented.Step(FastLoops(), how);
     NoteStep(presented, footprint);
   }
+  return footprint;
+}
+
+void PresentedStepMemoryOnly(benchmark::State& state) {
+  PresentedScene presented(Source::Surface);
+  const MemoryFootprint footprint = NoteCycle(presented);
   std::size_t k = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -806,13 +812,7 @@ void PresentedStepMemoryOnly(benchmark::State& state) {
 // reading its list adds a little to each.)
 void PresentedStepMemoryStreamed(benchmark::State& state) {
   PresentedScene presented(Source::Surface);
-  presented.converter.emplace(presented.table, RowConverter::Best());
-  const Presenting how{Conversion::Converter, Merge::Coalesce, &RowConverter::Best(), Source::Surface, true};
-  MemoryFootprint footprint;
-  for (int k = 0; k < Scene::kCycle; ++k) {
-    presented.Step(FastLoops(), how);
-    NoteStep(presented, footprint);
-  }
+  const MemoryFootprint footprint = NoteCycle(presented);
   std::vector<std::vector<MemoryFootprint::Line>> steps;
   for (std::size_t k = 0; k < footprint.Steps(); k += 8) steps.push_back(footprint.Lines(k));
   std::size_t k = 0, lines = 0;
