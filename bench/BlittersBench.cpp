@@ -306,7 +306,8 @@ void RegisterCopies() {
 
 // The loops a frame step runs: `rows` erases, and draws too when `spans` is null; otherwise the
 // frames are drawn from their span indexes with `spans`. With `keptRows`, erasing reads the
-// snapshot's kept rows, as the saver does; the plain form reads the whole snapshot.
+// snapshot's kept rows and copies every erase in turn (CopyInTurn, the opaque copy of every
+// fast row loop), as the saver does; the plain form erases with `rows` from the whole snapshot.
 struct StepLoops {
   const RowLoops* rows;
   const SpanLoops* spans;
@@ -378,6 +379,7 @@ struct Scene {
   // Every form measures the same frames: the motion starts again every kCycle steps.
   static constexpr int kCycle = 64;
   std::vector<Sprite> start;
+  std::vector<RowsCopy> erases;
   int steps = 0;
 
   void Step(const StepLoops& loops, bool keepDrawnBands = false) {
@@ -396,10 +398,13 @@ struct Scene {
       if (s.x < -s.Now().W() || s.x > 1024) s.dx = -s.dx;
       if (s.y < -s.Now().H() || s.y > 768) s.dy = -s.dy;
     }
+    erases.clear();
     for (Sprite& s : sprites) {
       const auto w = static_cast<std::int16_t>(s.pw), h = static_cast<std::int16_t>(s.ph);
+      // As the saver erases: planned, then copied in turn below (the copy every fast row loop
+      // makes of opaque rows).
       if (loops.keptRows)
-        CopyDibRect(*loops.rows, surfaceHeader, surfaceBits, s.px, s.py, snapshotRows, s.px, s.py, w, h);
+        PlanDibRect(surfaceHeader, surfaceBits, s.px, s.py, snapshotRows, s.px, s.py, w, h, erases);
       else
         CopyDibRect(*loops.rows, surfaceHeader, surfaceBits, s.px, s.py, &snapshot.header, snapshot.bits.data(), s.px,
                     s.py, w, h);
@@ -408,6 +413,7 @@ struct Scene {
         s.drawn.Clear();
       }
     }
+    CopyInTurn(erases);
     for (Sprite& s : sprites) {
       const Picture& p = s.Now();
       const auto w = static_cast<std::int16_t>(p.W()), h = static_cast<std::int16_t>(p.H());

@@ -160,21 +160,41 @@ std::int16_t CopyDibRect(const RowLoops& loops, const BITMAPINFOHEADER* pDstInfo
   return 1;
 }
 
-std::int16_t CopyDibRect(const RowLoops& loops, const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
-                         std::int16_t xDst, std::int16_t yDst, const RepeatingRows& rows, std::int16_t xSrc,
-                         std::int16_t ySrc, std::int16_t nWidth, std::int16_t nHeight) {
+namespace {
+
+// The copy out of kept rows in runs of rows that do not wrap round the period: one or two
+// runs for anything shorter. 1 when anything is copied.
+template <typename Run>
+std::int16_t EachRunOfRows(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t xDst, std::int16_t yDst,
+                           const RepeatingRows& rows, std::int16_t xSrc, std::int16_t ySrc, std::int16_t nWidth,
+                           std::int16_t nHeight, Run run) {
   if (rows.Empty()) return 0;
   CopyPlan p{};
   if (!Plan(pDstInfo, pDstBits, xDst, yDst, rows.Header(), rows.Bits(), xSrc, ySrc, nWidth, nHeight, p)) return 0;
-  // In runs of rows that do not wrap round the period: one or two runs for anything shorter.
   for (std::int32_t k = 0; k < p.height;) {
     const std::int64_t row = static_cast<std::int64_t>(p.srcTop) + k;
-    const auto run = static_cast<std::int32_t>(
-        std::min<std::int64_t>(p.height - k, rows.Period() - row % rows.Period()));
-    loops.opaque(p.dst + k * p.dstStep, p.dstStep, rows.Row(row) + p.srcLeft, rows.RowBytes(), p.width, run);
-    k += run;
+    const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(p.height - k, rows.Period() - row % rows.Period()));
+    run(RowsCopy{p.dst + k * p.dstStep, p.dstStep, rows.Row(row) + p.srcLeft, rows.RowBytes(), p.width, n});
+    k += n;
   }
   return 1;
+}
+
+}  // namespace
+
+std::int16_t CopyDibRect(const RowLoops& loops, const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
+                         std::int16_t xDst, std::int16_t yDst, const RepeatingRows& rows, std::int16_t xSrc,
+                         std::int16_t ySrc, std::int16_t nWidth, std::int16_t nHeight) {
+  return EachRunOfRows(pDstInfo, pDstBits, xDst, yDst, rows, xSrc, ySrc, nWidth, nHeight, [&](const RowsCopy& c) {
+    loops.opaque(c.dst, c.dstStep, c.src, c.srcStep, c.width, c.height);
+  });
+}
+
+std::int16_t PlanDibRect(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t xDst, std::int16_t yDst,
+                         const RepeatingRows& rows, std::int16_t xSrc, std::int16_t ySrc, std::int16_t nWidth,
+                         std::int16_t nHeight, std::vector<RowsCopy>& copies) {
+  return EachRunOfRows(pDstInfo, pDstBits, xDst, yDst, rows, xSrc, ySrc, nWidth, nHeight,
+                       [&](const RowsCopy& c) { copies.push_back(c); });
 }
 
 std::int16_t CopyDibRectTransparent(const RowLoops& loops, const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
+#include "gfx/CopiesInTurn.h"
 #include "gfx/OpaqueSpans.h"
 #include "gfx/RepeatingRows.h"
 #include "gfx/SpanCopy.h"
@@ -79,6 +81,11 @@ std::int16_t CopyDibRectTransparent(const RowLoops& loops, const BITMAPINFOHEADE
 std::int16_t CopyDibRect(const RowLoops& loops, const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
                          std::int16_t xDst, std::int16_t yDst, const RepeatingRows& rows, std::int16_t xSrc,
                          std::int16_t ySrc, std::int16_t nWidth, std::int16_t nHeight);
+// The same copy planned, not made: its runs of rows appended to `copies`, for CopyInTurn. 1
+// when anything is to be copied, as CopyDibRect returns; nothing is appended otherwise.
+std::int16_t PlanDibRect(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t xDst, std::int16_t yDst,
+                         const RepeatingRows& rows, std::int16_t xSrc, std::int16_t ySrc, std::int16_t nWidth,
+                         std::int16_t nHeight, std::vector<RowsCopy>& copies);
 
 // The transparent copy of an indexed picture: the source is the picture the index was made
 // from (header and pixels), the transparent value the index's own. The same clipping and the

@@ -44,17 +44,23 @@ std::int16_t CSpriteBase::Draw(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits,
   return drawn;
 }
 
-std::int16_t CSpriteBase::Erase(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground) {
+std::int16_t CSpriteBase::Erase(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground,
+                                std::vector<RowsCopy>* pending) {
   // What was drawn is restored only where it lies inside the rectangle erased.
   const RECT drawn = m_drawn.Bounds();
   if (!m_drawn.Empty() && !(IntersectRects(drawn, m_rectPrev) == drawn)) m_erasesWhatItDraws = false;
   std::swap(m_erased, m_drawn);
   m_drawn.Clear();
   // A background whose rows repeat is read from its kept rows: the same bytes, from far less memory.
-  if (const RepeatingRows* rows = pBackground->GetRepeatingRows())
+  if (const RepeatingRows* rows = pBackground->GetRepeatingRows()) {
+    const auto w = static_cast<std::int16_t>(m_rectPrev.right - m_rectPrev.left);
+    const auto h = static_cast<std::int16_t>(m_rectPrev.bottom - m_rectPrev.top);
+    if (pending)
+      return PlanDibRect(pDstInfo, pDstBits, m_rectPrev.left, m_rectPrev.top, *rows, m_rectPrev.left, m_rectPrev.top,
+                         w, h, *pending);
     return CopyDibRect(FastRowLoops(), pDstInfo, pDstBits, m_rectPrev.left, m_rectPrev.top, *rows, m_rectPrev.left,
-                       m_rectPrev.top, static_cast<std::int16_t>(m_rectPrev.right - m_rectPrev.left),
-                       static_cast<std::int16_t>(m_rectPrev.bottom - m_rectPrev.top));
+                       m_rectPrev.top, w, h);
+  }
   return CopyDibRect(pDstInfo, pDstBits, m_rectPrev.left, m_rectPrev.top, pBackground->GetHeader(),
                      pBackground->GetBits(), m_rectPrev.left, m_rectPrev.top,
                      static_cast<std::int16_t>(m_rectPrev.right - m_rectPrev.left),

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/CopiesInTurn.h"
 #include "gfx/DibImage.h"
 #include "gfx/DrawnBands.h"
 #include "platform/Afx.h"
@@ -30,8 +31,11 @@ class CSpriteBase : public CObject {
   void MoveTo(std::int16_t x, std::int16_t y);
   // Draws the current image at m_rect, skipping pixels equal to nTransparent.
   std::int16_t Draw(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t nTransparent);
-  // Restores m_rectPrev from a background that shares the destination's coordinates.
-  std::int16_t Erase(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground);
+  // Restores m_rectPrev from a background that shares the destination's coordinates. With
+  // pending, a background whose rows repeat is not copied yet: the copy is appended there, for
+  // the caller to make with the others by CopyInTurn before anything draws over them.
+  std::int16_t Erase(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, const CDibImage* pBackground,
+                     std::vector<RowsCopy>* pending = nullptr);
 
   // Appends rectangles holding every pixel that the last Erase and the Draws since can have
   // changed, in bands of rows: what it drew before and erased, and what it drew after.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "gfx/CopiesInTurn.h"
 #include "platform/Rand.h"
 #include "platform/SystemServices.h"
 #include "saver/DirectionTables.h"
@@ -64,10 +65,14 @@ void CMainFrame::OnTimer(UINT) {
   m_pBanner->OffsetBy(Pixels(m_pBanner->m_dx), Pixels(m_pBanner->m_dy));
 
   BITMAPINFOHEADER* surface = &m_bmi.bmiHeader;
-  for (int i = 0; i < m_nStars; ++i) m_pStars[i]->Erase(surface, m_pBits, &m_imgBackground);
-  for (int i = 0; i < m_nChars; ++i) m_pChars[i]->Erase(surface, m_pBits, &m_imgBackground);
-  for (int i = 0; i < m_nBurstStars; ++i) m_pBursts[i]->Erase(surface, m_pBits, &m_imgBackground);
-  m_pBanner->Erase(surface, m_pBits, &m_imgBackground);
+  // Every erase is planned first and then copied as one stream: erases restore the same
+  // background and none depends on another's order.
+  m_erases.clear();
+  for (int i = 0; i < m_nStars; ++i) m_pStars[i]->Erase(surface, m_pBits, &m_imgBackground, &m_erases);
+  for (int i = 0; i < m_nChars; ++i) m_pChars[i]->Erase(surface, m_pBits, &m_imgBackground, &m_erases);
+  for (int i = 0; i < m_nBurstStars; ++i) m_pBursts[i]->Erase(surface, m_pBits, &m_imgBackground, &m_erases);
+  m_pBanner->Erase(surface, m_pBits, &m_imgBackground, &m_erases);
+  CopyInTurn(m_erases);
 
   for (int i = 0; i < m_nBurstStars; ++i) {
     if (m_pBursts[i]->m_bActive != 0) m_pBursts[i]->Draw(surface, m_pBits, 0);

@@ -120,6 +120,7 @@ class CMainFrame : public CFrameWnd {
   // Whether every sprite has restored all it drew, so that each can say what of it changed.
   BOOL m_bChangesTracked = TRUE;
   std::vector<RECT> m_changedParts;  // one sprite's, kept for its room
+  std::vector<RowsCopy> m_erases;    // a step's erases, kept for their room
 
  protected:
   const MessageMapBase* GetMessageMap() const override;

@@ -308,7 +308,10 @@ TEST_P(RepeatingBackgroundTest, ErasingReadsTheKeptRowsAndLeavesWhatTheWholePict
       {"past the left and top", -6, -2, 10, 8}, {"past the right and bottom", 30, 18, 12, 9},
       {"one row at the end", 0, 22, 37, 1},   {"wholly outside", 40, 0, 5, 5},
   };
-  for (bool targetTopDown : {true, false}) {
+  // Erased at once, or planned and then copied in turn.
+  std::vector<RowsCopy> pending;
+  for (int form = 0; form < 4; ++form) {
+    const bool inTurn = form >= 2, targetTopDown = form % 2 == 0;
     for (const Case& c : cases) {
       CPtrArray set;
       set.SetSize(1);
@@ -319,14 +322,21 @@ TEST_P(RepeatingBackgroundTest, ErasingReadsTheKeptRowsAndLeavesWhatTheWholePict
       Image8 got(33, 21, targetTopDown), want(33, 21, targetTopDown);
       std::fill(got.bits.begin(), got.bits.end(), 0xEE);
       want.bits = got.bits;
-      const std::int16_t erased = sprite.Erase(&got.header, got.bits.data(), background);
+      pending.clear();
+      const std::int16_t erased = sprite.Erase(&got.header, got.bits.data(), background, inTurn ? &pending : nullptr);
+      if (inTurn) {
+        EXPECT_EQ(got.bits, want.bits) << c.what << ": planned, nothing copied yet";
+        EXPECT_EQ(erased != 0, !pending.empty()) << c.what;
+        CopyInTurn(pending);
+      }
       const std::int16_t copied = CopyDibRect(PlainRowLoops(), &want.header, want.bits.data(),
                                               static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y),
                                               background->GetHeader(), background->GetBits(),
                                               static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y),
                                               static_cast<std::int16_t>(c.w), static_cast<std::int16_t>(c.h));
       EXPECT_EQ(erased, copied) << c.what;
-      EXPECT_EQ(got.bits, want.bits) << c.what << (targetTopDown ? ", top-down target" : ", bottom-up target");
+      EXPECT_EQ(got.bits, want.bits) << c.what << (targetTopDown ? ", top-down target" : ", bottom-up target")
+                                     << (inTurn ? ", in turn" : "");
     }
   }
 }
