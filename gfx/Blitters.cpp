@@ -12,13 +12,7 @@
 namespace {
 
 // First bytes and row steps of both sides of one clipped copy.
-struct CopyPlan {
-  BYTE* dst;
-  std::ptrdiff_t dstStep;
-  const BYTE* src;
-  std::ptrdiff_t srcStep;
-  std::int32_t width;
-  std::int32_t height;
+struct CopyPlan : RowsCopy {
   std::int32_t srcLeft;  // the block's top-left corner in the source picture
   std::int32_t srcTop;
 };
