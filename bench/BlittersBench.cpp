@@ -677,23 +677,21 @@ class MemoryFootprint {
   // first byte of each line written written back.
   void Touch(std::size_t k) const {
     unsigned sum = 0;
-    for (std::size_t i = k == 0 ? 0 : m_stepEnds[k - 1]; i < m_stepEnds[k]; ++i) {
-      const Area& a = m_areas[i];
-      for (int y = 0; y < a.rows; ++y) {
+    EachLine(
+        k,
         // Asked for a few rows ahead, as the step's own loops ask: the walk waits on memory
         // as little as they do.
-        prefetch::RowsAhead(a.first, a.pitch, static_cast<std::size_t>(a.bytes), y, a.rows);
-        const auto start = reinterpret_cast<std::uintptr_t>(a.first + y * a.pitch);
-        for (std::uintptr_t at = start & ~std::uintptr_t{63}; at < start + static_cast<std::uintptr_t>(a.bytes); at += 64) {
-          auto* line = reinterpret_cast<volatile std::uint8_t*>(at < start ? start : at);
+        [](const Area& a, int y) {
+          prefetch::RowsAhead(a.first, a.pitch, static_cast<std::size_t>(a.bytes), y, a.rows);
+        },
+        [&](const Area& a, std::uintptr_t, const std::uint8_t* first) {
+          auto* line = const_cast<volatile std::uint8_t*>(first);
           if (a.write) {
             *line = *line;
           } else {
             sum += *line;
           }
-        }
-      }
-    }
+        });
     benchmark::DoNotOptimize(sum);
   }
   // One line of memory as the streamed walk touches it: its first byte the step uses.
@@ -705,14 +703,11 @@ class MemoryFootprint {
   std::vector<Line> Lines(std::size_t k) const {
     std::vector<Line> lines;
     std::unordered_set<std::uintptr_t> seen;
-    for (std::size_t i = k == 0 ? 0 : m_stepEnds[k - 1]; i < m_stepEnds[k]; ++i) {
-      const Area& a = m_areas[i];
-      for (int y = 0; y < a.rows; ++y) {
-        const auto start = reinterpret_cast<std::uintptr_t>(a.first + y * a.pitch);
-        for (std::uintptr_t at = start & ~std::uintptr_t{63}; at < start + static_cast<std::uintptr_t>(a.bytes); at += 64)
-          if (seen.insert(at).second) lines.push_back(Line{reinterpret_cast<const std::uint8_t*>(std::max(at, start)), a.write});
-      }
-    }
+    EachLine(
+        k, [](const Area&, int) {},
+        [&](const Area& a, std::uintptr_t line, const std::uint8_t* first) {
+          if (seen.insert(line).second) lines.push_back(Line{first, a.write});
+        });
     return lines;
   }
   // Touches those lines as one stream, asking for each `ahead` lines before it is touched: no
@@ -732,8 +727,24 @@ class MemoryFootprint {
   }
 
  private:
+  // Runs row(area, y) before each row of step k's areas and then line(area, address, first)
+  // for each 64-byte line of that row: its address, and the row's first byte in it.
+  template <typename Row, typename LineOf>
+  void EachLine(std::size_t k, Row row, LineOf line) const {
+    for (std::size_t i = k == 0 ? 0 : m_stepEnds[k - 1]; i < m_stepEnds[k]; ++i) {
+      const Area& a = m_areas[i];
+      for (int y = 0; y < a.rows; ++y) {
+        row(a, y);
+        const auto start = reinterpret_cast<std::uintptr_t>(a.first + y * a.pitch);
+        const auto end = start + static_cast<std::uintptr_t>(a.bytes);
+        for (std::uintptr_t at = start & ~std::uintptr_t{63}; at < end; at += 64)
+          line(a, at, reinterpret_cast<const std::uint8_t*>(std::max(at, start)));
+      }
+    }
+  }
   void Add(const void* first, std::ptrdiff_t pitch, int bytes, int rows, bool write) {
-    if (bytes > 0 && rows > 0) m_areas.push_back(Area{static_cast<const std::uint8_t*>(first), pitch, bytes, rows, write});
+    if (bytes > 0 && rows > 0)
+      m_areas.push_back(Area{static_cast<const std::uint8_t*>(first), pitch, bytes, rows, write});
   }
   std::vector<Area> m_areas;
   std::vector<std::size_t> m_stepEnds;

@@ -34,6 +34,8 @@ struct Ahead {
     }
     if (copy == copies.size()) return;
     const RowsCopy& c = copies[copy];
+    // Rows of a long copy start streams the hardware prefetcher follows; asking for them too
+    // only adds work, so they are passed over, as OpaqueMemcpy does.
     if (c.width > 0 && c.width < static_cast<std::int32_t>(rowcopy::kLongRow)) {
       const auto bytes = static_cast<std::size_t>(c.width);
       AskRow(c.src + row * c.srcStep, bytes);
@@ -46,8 +48,6 @@ struct Ahead {
 }  // namespace
 
 void CopyInTurn(std::span<const RowsCopy> copies) {
-  // Rows of a long copy start streams the hardware prefetcher follows; asking for them too
-  // only adds work, so they are passed over, as OpaqueMemcpy does.
   Ahead ahead{copies};
   for (int r = 0; r <= kRowsAhead; ++r) ahead.AskNext();
   for (const RowsCopy& c : copies) {

@@ -51,10 +51,10 @@ std::int16_t CSpriteBase::Erase(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits
   if (!m_drawn.Empty() && !(IntersectRects(drawn, m_rectPrev) == drawn)) m_erasesWhatItDraws = false;
   std::swap(m_erased, m_drawn);
   m_drawn.Clear();
+  const auto w = static_cast<std::int16_t>(m_rectPrev.right - m_rectPrev.left);
+  const auto h = static_cast<std::int16_t>(m_rectPrev.bottom - m_rectPrev.top);
   // A background whose rows repeat is read from its kept rows: the same bytes, from far less memory.
   if (const RepeatingRows* rows = pBackground->GetRepeatingRows()) {
-    const auto w = static_cast<std::int16_t>(m_rectPrev.right - m_rectPrev.left);
-    const auto h = static_cast<std::int16_t>(m_rectPrev.bottom - m_rectPrev.top);
     if (pending)
       return PlanDibRect(pDstInfo, pDstBits, m_rectPrev.left, m_rectPrev.top, *rows, m_rectPrev.left, m_rectPrev.top,
                          w, h, *pending);
@@ -62,9 +62,7 @@ std::int16_t CSpriteBase::Erase(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits
                        m_rectPrev.top, w, h);
   }
   return CopyDibRect(pDstInfo, pDstBits, m_rectPrev.left, m_rectPrev.top, pBackground->GetHeader(),
-                     pBackground->GetBits(), m_rectPrev.left, m_rectPrev.top,
-                     static_cast<std::int16_t>(m_rectPrev.right - m_rectPrev.left),
-                     static_cast<std::int16_t>(m_rectPrev.bottom - m_rectPrev.top));
+                     pBackground->GetBits(), m_rectPrev.left, m_rectPrev.top, w, h);
 }
 
 CSprite::CSprite(CPtrArray* pFrameSet)

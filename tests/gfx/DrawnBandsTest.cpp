@@ -100,7 +100,8 @@ TEST(DrawnBandsTest, RecordsEachBandsOpaqueHullWhateverThePictureHeight) {
       OpaqueSpans index;
       ASSERT_TRUE(index.Make(&picture.header, picture.bits.data(), 0));
       for (const Place& at : places) {
-        for (const OpaqueSpans* spans : {static_cast<const OpaqueSpans*>(&index), static_cast<const OpaqueSpans*>(nullptr)}) {
+        const OpaqueSpans* const indexed = &index;
+        for (const OpaqueSpans* spans : {indexed, static_cast<const OpaqueSpans*>(nullptr)}) {
           record.Record(spans, p.width, p.height, at.x, at.y, kSurfaceWidth, kSurfaceHeight);
           if (!spans) {
             // Without an index every row counts across the picture's whole width.
