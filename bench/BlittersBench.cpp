@@ -414,19 +414,35 @@ struct Scene {
       }
     }
     CopyInTurn(erases);
-    for (Sprite& s : sprites) {
+    const auto indexOf = [](const Sprite& s) -> const OpaqueSpans& {
+      return s.animation->index[static_cast<std::size_t>(s.frame)];
+    };
+    // As the saver draws in turn (DrawInTurn): each index and picture header asked for a few
+    // draws ahead, then what its copy reads first. Row loops read neither.
+    const auto askForIndex = [&](int i) {
+      if (!loops.spans) return;
+      indexOf(sprites[static_cast<std::size_t>(i)]).AskForFields();
+      prefetch::Line(&sprites[static_cast<std::size_t>(i)].Now());
+    };
+    const auto askForDrawing = [&](int i) {
+      if (!loops.spans) return;
+      const Sprite& s = sprites[static_cast<std::size_t>(i)];
+      indexOf(s).AskForDrawing(s.y);
+    };
+    prefetch::EachItemAsking(static_cast<int>(sprites.size()), askForIndex, askForDrawing, [&](int i) {
+      Sprite& s = sprites[static_cast<std::size_t>(i)];
       const Picture& p = s.Now();
       const auto w = static_cast<std::int16_t>(p.W()), h = static_cast<std::int16_t>(p.H());
-      const OpaqueSpans& index = s.animation->index[static_cast<std::size_t>(s.frame)];
+      const OpaqueSpans& index = indexOf(s);
       // As the saver's sprites do: recorded after the copy, what recording reads asked for before it.
-      if (keepDrawnBands) DrawnBands::Prefetch(&index, s.y);
+      if (keepDrawnBands) index.AskForBandHulls(s.y);
       if (loops.spans)
         CopyDibRectTransparent(*loops.spans, index, surfaceHeader, surfaceBits, s.x, s.y, 0, 0, w, h);
       else
         CopyDibRectTransparent(*loops.rows, surfaceHeader, surfaceBits, s.x, s.y, &p.header, p.bits.data(), 0, 0, w,
                                h, 0);
       if (keepDrawnBands) s.drawn.Record(&index, w, h, s.x, s.y, 1024, 768);
-    }
+    });
   }
   // What a sprite presents: the union of its previous and current rectangles.
   static RECT Union(const Sprite& s) {

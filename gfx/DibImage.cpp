@@ -4,6 +4,7 @@
 
 #include "gfx/DibRemap.h"
 #include "gfx/PackedDib.h"
+#include "platform/Prefetch.h"
 
 BOOL CDibImage::Load(const ResName& name) {
   m_spans.Clear();
@@ -60,6 +61,16 @@ const OpaqueSpans* CDibImage::GetOpaqueSpans(BYTE nTransparent) const {
   // The pointers and the header's size fields are checked as well: cheap, and a moved block is never taken.
   if (!m_pDib || !m_spans.Describes(m_pDib, GetBits(), nTransparent)) return nullptr;
   return &m_spans;
+}
+
+void CDibImage::AskForIndex() const {
+  prefetch::Line(&m_pDib);
+  m_spans.AskForFields();
+}
+
+void CDibImage::AskForDrawing(int top) const {
+  if (m_pDib) prefetch::Line(m_pDib);
+  m_spans.AskForDrawing(top);
 }
 
 BOOL CDibImage::IndexRepeatingRows(int period) {

@@ -45,6 +45,12 @@ class CDibImage : public CObject {
   BOOL IndexOpaqueSpans(BYTE nTransparent);
   // The index, when there is one for this transparent value; null otherwise.
   const OpaqueSpans* GetOpaqueSpans(BYTE nTransparent) const;
+  // Asking for memory ahead of drawing the picture with its top row on surface row `top`, in
+  // two stages a few draws apart (OpaqueSpans says why): first this holder and its index's
+  // fields, then the header and what the index's copy reads first. Only asks: the draw still
+  // takes the index through GetOpaqueSpans.
+  void AskForIndex() const;
+  void AskForDrawing(int top) const;
 
   // Keeps the first `period` rows apart when the picture's rows repeat every `period` rows,
   // so that copies out of it read those; FALSE (and nothing kept) when they do not.

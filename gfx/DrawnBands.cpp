@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Prefetch.h"
 
 namespace {
 constexpr std::int16_t kNone = 0x7FFF;
@@ -54,12 +53,6 @@ void DrawnBands::Push(const Band& band) {
   if (m_more.empty()) m_more.assign(m_inline.begin(), m_inline.end());
   m_more.push_back(band);
   ++m_count;
-}
-
-void DrawnBands::Prefetch(const OpaqueSpans* spans, int y) {
-  if (!spans || y < 0) return;
-  const std::span<const OpaqueSpans::BandHull> hulls = spans->BandHulls(y % kRowsPerBand);
-  if (!hulls.empty()) prefetch::Span(hulls.data(), hulls.size_bytes());
 }
 
 RECT DrawnBands::Bounds() const {

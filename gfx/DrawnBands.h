@@ -26,10 +26,6 @@ class DrawnBands {
   // its first opaque pixel to its last; without, the picture's whole width counts.
   void Record(const OpaqueSpans* spans, int pictureWidth, int pictureHeight, int x, int y, int surfaceWidth,
               int surfaceHeight);
-  // Asks for the memory that recording the picture indexed by spans at row y reads, so that a
-  // sprite can draw while it arrives and record afterwards: in a step that starts with cold
-  // caches it is one more miss per sprite, waited for only if recorded first.
-  static void Prefetch(const OpaqueSpans* spans, int y);
   void Clear() {
     m_count = 0;
     m_more.clear();

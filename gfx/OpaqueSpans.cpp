@@ -5,6 +5,7 @@
 #include <new>
 
 #include "gfx/PackedDib.h"
+#include "platform/Prefetch.h"
 
 BOOL OpaqueSpans::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, BYTE nTransparent) {
   Clear();
@@ -92,6 +93,25 @@ const std::int32_t* OpaqueSpans::MoveOffsets(std::ptrdiff_t dstStep) const {
     m_offsetsDstStep = dstStep;
   }
   return m_offsets.data();
+}
+
+void OpaqueSpans::AskForFields() const { prefetch::Span(this, sizeof(*this)); }
+
+void OpaqueSpans::AskForDrawing(int top) const {
+  // Four lines of bytes hold at least eight moves; their offsets take two lines at most.
+  constexpr std::size_t kFirstByteLines = 4, kFirstOffsetLines = 2;
+  if (!m_moveBytes.empty())
+    prefetch::Span(m_moveBytes.data(), std::min(m_moveBytes.size(), kFirstByteLines * prefetch::kLine));
+  if (!m_offsets.empty())
+    prefetch::Span(m_offsets.data(),
+                   std::min(m_offsets.size() * sizeof(std::int32_t), kFirstOffsetLines * prefetch::kLine));
+  AskForBandHulls(top);
+}
+
+void OpaqueSpans::AskForBandHulls(int top) const {
+  if (top < 0) return;
+  const std::span<const BandHull> hulls = BandHulls(top % kBandRows);
+  if (!hulls.empty()) prefetch::Span(hulls.data(), hulls.size_bytes());
 }
 
 OpaqueSpans::BandHull OpaqueSpans::HullOfRows(int top, int bottom) const {

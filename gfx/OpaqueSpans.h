@@ -88,6 +88,17 @@ class OpaqueSpans {
   const Span* Spans() const { return m_spans.data(); }
   std::size_t SpanCount() const { return m_spans.size(); }
 
+  // Asking for memory ahead of a draw, for a caller that draws many pictures in turn. First
+  // this index's own fields; then, once they have arrived, what a whole-picture copy placed
+  // with its top row on surface row `top` reads first: its first moves' bytes and offsets
+  // (the hardware prefetcher follows the rest of each) and the band hulls that recording the
+  // draw reads. Asking reads nothing the index does not hold, so an index that no longer
+  // describes its picture costs a few wasted lines, never a wrong draw.
+  void AskForFields() const;
+  void AskForDrawing(int top) const;
+  // The band hulls alone (nothing when top is above the surface, where recording clips).
+  void AskForBandHulls(int top) const;
+
  private:
   // The moves of the spans found, and a copy of their bytes from the picture.
   void MakeMoves(const BITMAPINFOHEADER* pInfo, const BYTE* pBits);

@@ -31,6 +31,9 @@ class CSpriteBase : public CObject {
   void MoveTo(std::int16_t x, std::int16_t y);
   // Draws the current image at m_rect, skipping pixels equal to nTransparent.
   std::int16_t Draw(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t nTransparent);
+  // Asks for what the next Draw reads, in the two stages of CDibImage's asking.
+  void AskForImage() const { m_pImage->AskForIndex(); }
+  void AskForDrawing() const { m_pImage->AskForDrawing(m_rect.top); }
   // Restores m_rectPrev from a background that shares the destination's coordinates. With
   // pending, a background whose rows repeat is not copied yet: the copy is appended there, for
   // the caller to make with the others by CopyInTurn before anything draws over them.

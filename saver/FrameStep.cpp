@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gfx/CopiesInTurn.h"
+#include "gfx/DrawsInTurn.h"
 #include "platform/Rand.h"
 #include "platform/SystemServices.h"
 #include "saver/DirectionTables.h"
@@ -74,12 +75,14 @@ void CMainFrame::OnTimer(UINT) {
   m_pBanner->Erase(surface, m_pBits, &m_imgBackground, &m_erases);
   CopyInTurn(m_erases);
 
+  m_draws.clear();
   for (int i = 0; i < m_nBurstStars; ++i) {
-    if (m_pBursts[i]->m_bActive != 0) m_pBursts[i]->Draw(surface, m_pBits, 0);
+    if (m_pBursts[i]->m_bActive != 0) m_draws.push_back(m_pBursts[i]);
   }
-  for (int i = 0; i < m_nChars; ++i) m_pChars[i]->Draw(surface, m_pBits, 0);
-  for (int i = 0; i < m_nStars; ++i) m_pStars[i]->Draw(surface, m_pBits, 0);
-  m_pBanner->Draw(surface, m_pBits, 0);
+  m_draws.insert(m_draws.end(), m_pChars, m_pChars + m_nChars);
+  m_draws.insert(m_draws.end(), m_pStars, m_pStars + m_nStars);
+  m_draws.push_back(m_pBanner);
+  DrawInTurn(m_draws, surface, m_pBits, 0);
 
   // A sprite that restores all it draws says which of its pixels can have changed, so that a
   // screen showing the surface directly redraws only those; once one has not, every sprite's

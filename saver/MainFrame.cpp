@@ -186,6 +186,7 @@ void CMainFrame::PlaceSprites() {
   m_changedParts.reserve(64);  // more than any sprite's bands, so presenting allocates nothing
   // Each erase is at most two runs of rows, split where the background's rows repeat.
   m_erases.reserve(2 * static_cast<std::size_t>(m_nStars + m_nChars + m_nBurstStars + 1));
+  m_draws.reserve(static_cast<std::size_t>(m_nStars + m_nChars + m_nBurstStars + 1));
   for (int i = 0; i < m_nBurstStars; ++i) {
     CSprite* star = m_pBursts[i] = new CSprite(&m_framesBurst);
     star->m_bActive = 1;

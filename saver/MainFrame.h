@@ -121,6 +121,7 @@ class CMainFrame : public CFrameWnd {
   BOOL m_bChangesTracked = TRUE;
   std::vector<RECT> m_changedParts;  // one sprite's, kept for its room
   std::vector<RowsCopy> m_erases;    // a step's erases, kept for their room
+  std::vector<CSpriteBase*> m_draws;  // a step's sprites in drawing order, likewise
 
  protected:
   const MessageMapBase* GetMessageMap() const override;

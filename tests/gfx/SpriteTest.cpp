@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "gfx/Blitters.h"
 #include "gfx/DibImage.h"
+#include "gfx/DrawsInTurn.h"
 #include "gfx/IdentityPalette.h"
 #include "platform/Screen.h"
 #include "tests/gfx/DibTestSupport.h"
@@ -362,6 +366,68 @@ TEST_P(RepeatingBackgroundTest, RowsAreKeptOnlyForAPictureThatRepeatsAndOnlyWhil
   ASSERT_TRUE(background->IndexRepeatingRows(kPeriod));
   background->SetDib(background->EditDib());
   EXPECT_EQ(background->GetRepeatingRows(), nullptr);
+}
+
+// Drawing a list of sprites in turn must leave the surface and every sprite's record of what it
+// drew exactly as drawing them one by one does: overlapping ones in their order, clipped ones,
+// pictures with and without an index, and one whose pixels changed after it was indexed. Lists
+// of every length around the stages of asking ahead.
+class DrawInTurnTest : public ImageFixture {
+ protected:
+  // w x h, pixel (x, y) = (5x + 3y + seed) % 7, so 0 (the transparent value) is scattered through it.
+  CDibImage* MakePattern(int w, int h, int seed) {
+    Image8 picture(w, h, seed % 2 == 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) picture.At(x, y) = static_cast<BYTE>((5 * x + 3 * y + seed) % 7);
+    return Own(LoadFromBytes(Concat({InfoHeader(w, seed % 2 == 0 ? -h : h, 8, 0, 0, 7), ColorTable(7), picture.bits})));
+  }
+};
+
+TEST_F(DrawInTurnTest, LeavesWhatDrawingOneByOneLeaves) {
+  CDibImage* indexed[] = {MakePattern(37, 70, 0), MakePattern(9, 5, 1), MakePattern(64, 33, 2)};
+  for (CDibImage* img : indexed) ASSERT_TRUE(img->IndexOpaqueSpans(0));
+  CDibImage* plain = MakePattern(20, 12, 3);  // never indexed: drawn by the row loops
+  CDibImage* changed = MakePattern(31, 17, 4);
+  ASSERT_TRUE(changed->IndexOpaqueSpans(0));
+  changed->EditBits()[40] = 0;  // written after indexing
+  changed->EditBits()[41] = 6;
+  CDibImage* pictures[] = {indexed[0], indexed[1], indexed[2], plain, changed};
+  std::vector<CPtrArray> sets(std::size(pictures));
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    sets[i].SetSize(1);
+    sets[i][0] = pictures[i];
+  }
+  std::mt19937 random(3);
+  for (const int count : {0, 1, 2, 3, 4, 5, 6, 11}) {
+    for (const bool topDown : {true, false}) {
+      Image8 got(90, 80, topDown), want(90, 80, topDown);
+      for (BYTE& b : got.bits) b = static_cast<BYTE>(random());
+      want.bits = got.bits;
+      std::vector<std::unique_ptr<CSprite>> inTurn, oneByOne;
+      std::vector<CSpriteBase*> list;
+      for (int i = 0; i < count; ++i) {
+        CPtrArray* set = &sets[random() % sets.size()];
+        // Anywhere from past the top left to past the bottom right, so most overlap.
+        const auto x = static_cast<std::int16_t>(static_cast<int>(random() % 110) - 20);
+        const auto y = static_cast<std::int16_t>(static_cast<int>(random() % 100) - 20);
+        for (auto* sprites : {&inTurn, &oneByOne}) {
+          sprites->push_back(std::make_unique<CSprite>(set));
+          sprites->back()->MoveTo(x, y);
+        }
+        list.push_back(inTurn.back().get());
+      }
+      DrawInTurn(list, &got.header, got.bits.data(), 0);
+      for (auto& sprite : oneByOne) sprite->Draw(&want.header, want.bits.data(), 0);
+      const std::string what = std::to_string(count) + (topDown ? " sprites, top-down" : " sprites, bottom-up");
+      ASSERT_EQ(got.bits, want.bits) << what;
+      for (int i = 0; i < count; ++i) {
+        std::vector<RECT> gotParts, wantParts;
+        inTurn[static_cast<std::size_t>(i)]->AppendChangedParts(gotParts);
+        oneByOne[static_cast<std::size_t>(i)]->AppendChangedParts(wantParts);
+        EXPECT_EQ(gotParts, wantParts) << what << ", sprite " << i;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(RowOrders, RepeatingBackgroundTest, ::testing::Values(true, false),
