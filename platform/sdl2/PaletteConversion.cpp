@@ -207,7 +207,10 @@ struct Loaded {
   }
 };
 
-// Rows through the cache, eight pixels a lookup; the ends through the scalar form.
+// Rows through the cache, eight pixels a lookup. A row's last few pixels are looked up as its
+// last eight, writing some of the ones before again with the same values: one more lookup
+// instead of a scalar loop, where a twentieth of a frame's conversion went (a twelfth of it
+// measured in the cold presented step). Rows shorter than eight go through the scalar form.
 template <typename Eight>
 __attribute__((target("avx2"))) void CachedRowsByEights(const std::uint32_t* table, const std::uint8_t* planes,
                                                         const std::uint8_t* src, std::ptrdiff_t srcPitch,
@@ -219,7 +222,12 @@ __attribute__((target("avx2"))) void CachedRowsByEights(const std::uint32_t* tab
     std::uint32_t* d = RowAt(dst, dstPitch, y);
     int i = 0;
     for (; i + 8 <= count; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), eight(s + i));
-    RowScalar(table, planes, s + i, d + i, count - i);
+    if (i == count) continue;
+    if (count >= 8) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + count - 8), eight(s + count - 8));
+    } else {
+      RowScalar(table, planes, s, d, count);
+    }
   }
 }
 
