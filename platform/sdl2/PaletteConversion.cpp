@@ -209,8 +209,8 @@ struct Loaded {
 
 // Rows through the cache, eight pixels a lookup. A row's last few pixels are looked up as its
 // last eight, writing some of the ones before again with the same values: one more lookup
-// instead of a scalar loop, where a twentieth of a frame's conversion went (a twelfth of it
-// measured in the cold presented step). Rows shorter than eight go through the scalar form.
+// instead of a scalar loop, where a twelfth of a presented frame's conversion went. Rows
+// shorter than eight go through the scalar form.
 template <typename Eight>
 __attribute__((target("avx2"))) void CachedRowsByEights(const std::uint32_t* table, const std::uint8_t* planes,
                                                         const std::uint8_t* src, std::ptrdiff_t srcPitch,
