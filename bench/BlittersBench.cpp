@@ -506,6 +506,7 @@ struct PresentedScene {
   HGDIOBJ old = nullptr;
   std::vector<RECT> dirty;
   std::vector<RECT> parts;  // one sprite's changed bands
+  CoalesceScratch coalesceScratch;  // kept from step to step, as the displays keep theirs
   std::vector<std::uint32_t> target = std::vector<std::uint32_t>(1024u * 768u);
   Palette256 palette{};
   PixelTable table{};
@@ -594,7 +595,7 @@ struct PresentedScene {
     }
     TheScreen().TakeDirty(dirty);
     const Clock::time_point blitted = Clock::now();
-    if (how.merge == Merge::Coalesce) CoalesceRects(dirty);
+    if (how.merge == Merge::Coalesce) CoalesceRects(dirty, coalesceScratch);
     const Clock::time_point merged = Clock::now();
     spent.compose += seconds(start, composed);
     spent.blit += seconds(composed, blitted);
