@@ -41,6 +41,17 @@ RECT* JoinSorted(RECT* first, RECT* last) {
   return last;
 }
 
+// Moves [from, end) to `to` in the order of key(r), a number below `buckets`, keeping the order
+// of rectangles with the same key.
+template <typename Key>
+void CountingPass(const RECT* from, const RECT* end, RECT* to, std::size_t buckets, std::vector<std::uint32_t>& starts,
+                  Key key) {
+  starts.assign(buckets + 1, 0);
+  for (const RECT* r = from; r < end; ++r) ++starts[key(*r) + 1];
+  for (std::size_t b = 1; b <= buckets; ++b) starts[b] += starts[b - 1];
+  for (const RECT* r = from; r < end; ++r) to[starts[key(*r)]++] = *r;
+}
+
 }  // namespace
 
 void CoalesceRects(std::vector<RECT>& rects, CoalesceScratch& scratch) {
@@ -55,7 +66,9 @@ void CoalesceRects(std::vector<RECT>& rects, CoalesceScratch& scratch) {
   }
   // Band by band, each band swept once from the left, joining each rectangle into the one
   // before while that costs nothing: trying every pair of a band measured more than the
-  // conversion it saved. The bands are sorted out by counting, into a copy, and sorted back.
+  // conversion it saved. Sorted into bands, and by left edge within each, by three stable
+  // counting passes (the left edge's low byte, its high byte, the band) between the list and a
+  // copy: comparison sorts of the bands spent most of their time on branches they mispredicted.
   int firstBand = BandOf(*begin), lastBand = firstBand;
   for (const RECT* r = begin; r < end; ++r) {
     firstBand = std::min(firstBand, BandOf(*r));
@@ -63,17 +76,22 @@ void CoalesceRects(std::vector<RECT>& rects, CoalesceScratch& scratch) {
   }
   std::vector<std::uint32_t>& starts = scratch.bandStarts;
   std::vector<RECT>& copy = scratch.copy;
-  starts.assign(static_cast<std::size_t>(lastBand - firstBand) + 2, 0);
-  copy.assign(begin, end);
-  for (const RECT& r : copy) ++starts[static_cast<std::size_t>(BandOf(r) - firstBand) + 1];
-  for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
-  for (const RECT& r : copy) begin[starts[static_cast<std::size_t>(BandOf(r) - firstBand)]++] = r;
+  copy.resize(rects.size());
+  // The left edge as an unsigned number in the same order.
+  const auto edge = [](const RECT& r) {
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(r.left) ^ 0x8000u);
+  };
+  CountingPass(begin, end, copy.data(), 256, starts, [&](const RECT& r) { return edge(r) & 0xFF; });
+  CountingPass(copy.data(), copy.data() + copy.size(), begin, 256, starts,
+               [&](const RECT& r) { return edge(r) >> 8; });
+  CountingPass(begin, end, copy.data(), static_cast<std::size_t>(lastBand - firstBand) + 1, starts,
+               [&](const RECT& r) { return static_cast<std::uint32_t>(BandOf(r) - firstBand); });
   RECT* kept = begin;
-  for (RECT* first = begin; first < end;) {
-    RECT* last = first;
+  const RECT* const sortedEnd = copy.data() + copy.size();
+  for (const RECT* first = copy.data(); first < sortedEnd;) {
+    const RECT* last = first;
     const int band = BandOf(*first);
-    while (last < end && BandOf(*last) == band) ++last;
-    std::sort(first, last, [](const RECT& a, const RECT& b) { return a.left < b.left; });
+    while (last < sortedEnd && BandOf(*last) == band) ++last;
     RECT current = *first;
     for (const RECT* r = first + 1; r < last; ++r) {
       const bool touching = r->left <= current.right && r->top <= current.bottom && current.top <= r->bottom;

@@ -109,7 +109,8 @@ TEST(CoalesceRectsTest, ManyRectanglesJoinWithinBandsOfRows) {
     std::vector<RECT> in;
     while (in.size() <= kCoalesceLimit * 2) {
       // A sprite 90 x 160 drawn at two places a few pixels apart, told band by band.
-      const int x = static_cast<int>(random() % 300), y = static_cast<int>(random() % 200) - 20;
+      // Left edges from below zero to past 255, so that both bytes of the edge order them.
+      const int x = static_cast<int>(random() % 600) - 200, y = static_cast<int>(random() % 200) - 20;
       const int dx = static_cast<int>(random() % 7) - 3, dy = static_cast<int>(random() % 7) - 3;
       for (int top = y - y % kCoalesceBandRows; top < y + 160; top += kCoalesceBandRows) {
         const int t = std::max(top, y), b = std::min(top + kCoalesceBandRows, y + 160);
@@ -122,13 +123,30 @@ TEST(CoalesceRectsTest, ManyRectanglesJoinWithinBandsOfRows) {
     EXPECT_LT(out.size(), in.size() * 3 / 4) << "frame " << frame;
     EXPECT_LE(TotalArea(out), TotalArea(in)) << "frame " << frame;
     for (int y = -30; y < 400; ++y) {
-      for (int x = 0; x < 400; ++x) {
+      for (int x = -200; x < 500; ++x) {
         if (Covered(in, x, y)) {
           ASSERT_TRUE(Covered(out, x, y)) << "pixel " << x << "," << y << " frame " << frame;
         }
       }
     }
   }
+  // Chains of overlapping rectangles, one chain to a band, given in no order: each band's chain
+  // joins into one rectangle only when its links are met from the left, across edges below zero
+  // and past 255.
+  std::vector<RECT> chains;
+  constexpr int kBands = 12, kLinks = 12;
+  for (int band = 0; band < kBands; ++band)
+    for (int link = 0; link < kLinks; ++link)
+      chains.push_back(
+          Rect(-300 + 90 * link, band * kCoalesceBandRows, -200 + 90 * link, band * kCoalesceBandRows + 20));
+  static_assert(kBands * kLinks > kCoalesceLimit);
+  std::shuffle(chains.begin(), chains.end(), random);
+  CoalesceRects(chains);
+  std::vector<RECT> joined;
+  for (int band = 0; band < kBands; ++band)
+    joined.push_back(Rect(-300, band * kCoalesceBandRows, -200 + 90 * (kLinks - 1), band * kCoalesceBandRows + 20));
+  EXPECT_EQ(Show(Sorted(chains)), Show(Sorted(joined)));
+
   std::vector<RECT> same(kCoalesceLimit + 1, Rect(0, 0, 8, 8));
   CoalesceRects(same);
   EXPECT_EQ(Show(same), Show({Rect(0, 0, 8, 8)}));
