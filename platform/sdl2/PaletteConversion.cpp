@@ -101,6 +101,16 @@ void RowsScalar(const std::uint32_t* table, const std::uint8_t* planes, const st
 bool Always() { return true; }
 
 #if ZUMBLY_X86_64
+// Four pixels looked up by plain loads, put together with SSE2's unpacks (it has no insert of
+// a 32-bit word): one 16-byte store where the scalar form makes four.
+inline __m128i LoadedFour(const std::uint32_t* t, std::uint32_t e) {
+  const __m128i a = _mm_cvtsi32_si128(static_cast<int>(t[e & 0xFF]));
+  const __m128i b = _mm_cvtsi32_si128(static_cast<int>(t[(e >> 8) & 0xFF]));
+  const __m128i c = _mm_cvtsi32_si128(static_cast<int>(t[(e >> 16) & 0xFF]));
+  const __m128i d = _mm_cvtsi32_si128(static_cast<int>(t[e >> 24]));
+  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(a, b), _mm_unpacklo_epi32(c, d));
+}
+
 // The streamed forms write each whole, aligned 64-byte line of the target with non-temporal
 // stores, which neither read the line first nor keep it in the cache. The target is written
 // here and read by the display server, never read back by us: fetching its lines for
@@ -160,13 +170,7 @@ void RowsScalarStreamed(const std::uint32_t* table, const std::uint8_t*, const s
     // Eight source pixels read at once: reading them one by one after each store (which may
     // alias them) ran out of registers.
     const std::uint32_t* t = table;
-    const auto four = [t](std::uint64_t e, int shift) {
-      const __m128i a = _mm_cvtsi32_si128(static_cast<int>(t[(e >> shift) & 0xFF]));
-      const __m128i b = _mm_cvtsi32_si128(static_cast<int>(t[(e >> (shift + 8)) & 0xFF]));
-      const __m128i c = _mm_cvtsi32_si128(static_cast<int>(t[(e >> (shift + 16)) & 0xFF]));
-      const __m128i d = _mm_cvtsi32_si128(static_cast<int>(t[(e >> (shift + 24)) & 0xFF]));
-      return _mm_unpacklo_epi64(_mm_unpacklo_epi32(a, b), _mm_unpacklo_epi32(c, d));
-    };
+    const auto four = [t](std::uint64_t e, int shift) { return LoadedFour(t, static_cast<std::uint32_t>(e >> shift)); };
     for (int line = 0; line < n; ++line, s += 16, d += 16) {
       std::uint64_t first, second;
       std::memcpy(&first, s, 8);
@@ -177,6 +181,30 @@ void RowsScalarStreamed(const std::uint32_t* table, const std::uint8_t*, const s
       _mm_stream_si128(reinterpret_cast<__m128i*>(d + 12), four(second, 32));
     }
   });
+}
+
+// Rows through the cache, four pixels a lookup, a row's last few as its last four (as the AVX2
+// forms below do with eight).
+void RowsSse2Loads(const std::uint32_t* table, const std::uint8_t* planes, const std::uint8_t* src,
+                   std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch, int count, int rows) {
+  for (int y = 0; y < rows; ++y) {
+    RowsAhead(src, srcPitch, dst, dstPitch, count, y, rows);
+    const std::uint8_t* s = src + y * srcPitch;
+    std::uint32_t* d = RowAt(dst, dstPitch, y);
+    const auto four = [&](int i) {
+      std::uint32_t e;
+      std::memcpy(&e, s + i, 4);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), LoadedFour(table, e));
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) four(i);
+    if (i == count) continue;
+    if (count >= 4) {
+      four(count - 4);
+    } else {
+      RowScalar(table, planes, s, d, count);
+    }
+  }
 }
 
 // Eight pixels looked up at s, by one gather.
@@ -401,6 +429,7 @@ const RowConverter::Variant kVariants[] = {
     {"scalar", RowsScalar, Always, false},
 #if ZUMBLY_X86_64
     {"scalar_stream", RowsScalarStreamed, Always, true},
+    {"sse2_loads", RowsSse2Loads, Always, false},
     {"avx2", RowsAvx2, HasAvx2, false},
     {"avx2_stream", RowsAvx2Streamed, HasAvx2, true},
     {"avx2_loads", RowsAvx2Loads, HasAvx2, false},
@@ -420,7 +449,10 @@ std::span<const RowConverter::Variant> RowConverter::Variants() { return kVarian
 // AVX2 without AVX-512 (AMD EPYC): handed on, avx2_loads_stream 419 us cold, scalar_stream 405,
 // avx2_stream 512; hot 238, 341, 461. The gather takes about two cycles a pixel there, so eight
 // plain loads beat it. Read back: avx2_loads 218 us hot, scalar 271, avx2 353.
-// SSE2 only: scalar_stream 405 us cold against scalar 590; read back, scalar, the only other.
+// SSE2 only: scalar_stream 405 us cold against scalar 590. On the AMD EPYC (Zen 5) below, in
+// the step with the chosen loops, handed on: scalar_stream 101.6 and 102.2 us of conversion
+// cold, sse2_loads 103.5 and 103.5, scalar 117.8 and 118.6; read back, sse2_loads 67.4 and
+// 67.5 us hot against scalar 85.8 and 86.2.
 // AVX-512BW (Intel Xeon, Ice Lake, with VBMI), in BM_FrameStepPresented/cold, each converter
 // told what changed as the saver's blits tell it, medians of 9 in each of three runs: handed on,
 // avx2_loads 326, 335, 327 us of conversion, scalar 350, 344, 341, avx512vbmi 359, 371, 379,
@@ -437,7 +469,7 @@ std::span<const RowConverter::Variant> RowConverter::Variants() { return kVarian
 RowConverter::Choice RowConverter::ChoiceFor(ProcessorClass c) {
   switch (c) {
     case ProcessorClass::Portable: return {{"scalar", nullptr}, {"scalar", nullptr}};
-    case ProcessorClass::Sse2: return {{"scalar_stream", nullptr}, {"scalar", nullptr}};
+    case ProcessorClass::Sse2: return {{"scalar_stream", nullptr}, {"sse2_loads", nullptr}};
     case ProcessorClass::Avx2: return {{"avx2_loads_stream", nullptr}, {"avx2_loads", nullptr}};
     case ProcessorClass::Avx512bw: return {{"avx2_loads", nullptr}, {"avx512vbmi", "avx2_loads"}};
   }
