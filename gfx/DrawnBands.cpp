@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace {
 constexpr std::int16_t kNone = 0x7FFF;
 }  // namespace

@@ -98,7 +98,7 @@ const std::int32_t* OpaqueSpans::MoveOffsets(std::ptrdiff_t dstStep) const {
 void OpaqueSpans::AskForFields() const { prefetch::Span(this, sizeof(*this)); }
 
 void OpaqueSpans::AskForDrawing(int top) const {
-  // Four lines of bytes hold at least eight moves; their offsets take two lines at most.
+  // Four lines of bytes are at least the first eight moves; two lines of offsets, the first 32 moves'.
   constexpr std::size_t kFirstByteLines = 4, kFirstOffsetLines = 2;
   if (!m_moveBytes.empty())
     prefetch::Span(m_moveBytes.data(), std::min(m_moveBytes.size(), kFirstByteLines * prefetch::kLine));

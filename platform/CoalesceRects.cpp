@@ -74,7 +74,7 @@ void CoalesceRects(std::vector<RECT>& rects, CoalesceScratch& scratch) {
     firstBand = std::min(firstBand, BandOf(*r));
     lastBand = std::max(lastBand, BandOf(*r));
   }
-  std::vector<std::uint32_t>& starts = scratch.bandStarts;
+  std::vector<std::uint32_t>& starts = scratch.bucketStarts;
   std::vector<RECT>& copy = scratch.copy;
   copy.resize(rects.size());
   // The left edge as an unsigned number in the same order.

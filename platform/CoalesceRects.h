@@ -18,7 +18,7 @@ inline constexpr int kCoalesceBandRows = 32;
 // What the banded form sorts through; kept by a caller that coalesces every frame, so that
 // once it has grown to a frame's worth coalescing allocates nothing.
 struct CoalesceScratch {
-  std::vector<std::uint32_t> bandStarts;
+  std::vector<std::uint32_t> bucketStarts;
   std::vector<RECT> copy;
 };
 

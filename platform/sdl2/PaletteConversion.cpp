@@ -170,7 +170,9 @@ void RowsScalarStreamed(const std::uint32_t* table, const std::uint8_t*, const s
     // Eight source pixels read at once: reading them one by one after each store (which may
     // alias them) ran out of registers.
     const std::uint32_t* t = table;
-    const auto four = [t](std::uint64_t e, int shift) { return LoadedFour(t, static_cast<std::uint32_t>(e >> shift)); };
+    const auto four = [t](std::uint64_t e, int shift) {
+      return LoadedFour(t, static_cast<std::uint32_t>(e >> shift));
+    };
     for (int line = 0; line < n; ++line, s += 16, d += 16) {
       std::uint64_t first, second;
       std::memcpy(&first, s, 8);
