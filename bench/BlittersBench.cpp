@@ -434,8 +434,6 @@ struct Scene {
       const Picture& p = s.Now();
       const auto w = static_cast<std::int16_t>(p.W()), h = static_cast<std::int16_t>(p.H());
       const OpaqueSpans& index = indexOf(s);
-      // As the saver's sprites do: recorded after the copy, what recording reads asked for before it.
-      if (keepDrawnBands) index.AskForBandHulls(s.y);
       if (loops.spans)
         CopyDibRectTransparent(*loops.spans, index, surfaceHeader, surfaceBits, s.x, s.y, 0, 0, w, h);
       else

@@ -105,10 +105,7 @@ void OpaqueSpans::AskForDrawing(int top) const {
   if (!m_offsets.empty())
     prefetch::Span(m_offsets.data(),
                    std::min(m_offsets.size() * sizeof(std::int32_t), kFirstOffsetLines * prefetch::kLine));
-  AskForBandHulls(top);
-}
-
-void OpaqueSpans::AskForBandHulls(int top) const {
+  // Nothing when top is above the surface, where recording clips and reads other memory.
   if (top < 0) return;
   const std::span<const BandHull> hulls = BandHulls(top % kBandRows);
   if (!hulls.empty()) prefetch::Span(hulls.data(), hulls.size_bytes());

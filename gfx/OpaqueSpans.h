@@ -96,8 +96,6 @@ class OpaqueSpans {
   // describes its picture costs a few wasted lines, never a wrong draw.
   void AskForFields() const;
   void AskForDrawing(int top) const;
-  // The band hulls alone (nothing when top is above the surface, where recording clips).
-  void AskForBandHulls(int top) const;
 
  private:
   // The moves of the spans found, and a copy of their bytes from the picture.

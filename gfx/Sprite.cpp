@@ -31,9 +31,6 @@ void CSpriteBase::MoveTo(std::int16_t x, std::int16_t y) {
 std::int16_t CSpriteBase::Draw(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t nTransparent) {
   const OpaqueSpans* spans = m_pImage->GetOpaqueSpans(static_cast<BYTE>(nTransparent & 0xFF));
   if (!m_drawn.Empty()) m_erasesWhatItDraws = false;  // the earlier pixels stay where they are
-  // Recorded after the copy, which hides the wait for what recording reads: in a step that
-  // starts with cold caches it is one more miss per sprite, waited for only if recorded first.
-  if (spans) spans->AskForBandHulls(m_rect.top);
   const std::int16_t drawn =
       spans ? CopyDibRectTransparent(*spans, pDstInfo, pDstBits, m_rect.left, m_rect.top, 0, 0, m_pImage->GetWidth(),
                                      m_pImage->GetHeight())

@@ -76,12 +76,14 @@ inline constexpr int kFarItems = 4;
 inline constexpr int kNearItems = 2;
 
 // Runs item(i) for every i in [0, n), having called far(i) kFarItems items before it and
-// near(i) kNearItems items before it. For a list of small objects reached through pointers,
-// where near asks for what only the object far asked for can say the address of: each item
-// then finds both stages cached instead of waiting on one miss after another.
+// near(i) kNearItems items before it (the first items, with none before them, have both
+// called before the first runs). For a list of small objects reached through pointers, where
+// near asks for what only the object far asked for can say the address of: each item then
+// finds both stages cached instead of waiting on one miss after another.
 template <class Far, class Near, class Item>
 inline void EachItemAsking(int n, Far far, Near near, Item item) {
   for (int i = 0; i < std::min(n, kFarItems); ++i) far(i);
+  for (int i = 0; i < std::min(n, kNearItems); ++i) near(i);
   for (int i = 0; i < n; ++i) {
     if (i + kFarItems < n) far(i + kFarItems);
     if (i + kNearItems < n) near(i + kNearItems);
