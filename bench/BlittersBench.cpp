@@ -779,7 +779,11 @@ void NoteStep(const PresentedScene& presented, MemoryFootprint& footprint) {
     for (int y = e.top; y < e.bottom;) {
       // The kept rows repeat: one area up to the end of the period.
       const int rows = std::min<int>(e.bottom - y, kSkyPeriod - y % kSkyPeriod);
-      footprint.Read(scene.snapshotRows.Row(y) + e.left, scene.snapshotRows.RowBytes(), e.right - e.left, rows);
+      for (int x = e.left; x < e.right;) {
+        const auto run = static_cast<int>(std::min<std::int64_t>(e.right - x, scene.snapshotRows.RunFrom(x)));
+        footprint.Read(scene.snapshotRows.At(x, y), scene.snapshotRows.RowBytes(), run, rows);
+        x += run;
+      }
       y += rows;
     }
     footprint.Write(surfaceRow(e.top) + e.left, 1024, e.right - e.left, e.bottom - e.top);

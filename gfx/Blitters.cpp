@@ -156,8 +156,8 @@ std::int16_t CopyDibRect(const RowLoops& loops, const BITMAPINFOHEADER* pDstInfo
 
 namespace {
 
-// The copy out of kept rows in runs of rows that do not wrap round the period: one or two
-// runs for anything shorter. 1 when anything is copied.
+// The copy out of kept rows in blocks that wrap round neither the period of rows nor the kept
+// run of columns: one or two of each way for anything smaller. 1 when anything is copied.
 template <typename Run>
 std::int16_t EachRunOfRows(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std::int16_t xDst, std::int16_t yDst,
                            const RepeatingRows& rows, std::int16_t xSrc, std::int16_t ySrc, std::int16_t nWidth,
@@ -168,7 +168,12 @@ std::int16_t EachRunOfRows(const BITMAPINFOHEADER* pDstInfo, BYTE* pDstBits, std
   for (std::int32_t k = 0; k < p.height;) {
     const std::int64_t row = static_cast<std::int64_t>(p.srcTop) + k;
     const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(p.height - k, rows.Period() - row % rows.Period()));
-    run(RowsCopy{p.dst + k * p.dstStep, p.dstStep, rows.Row(row) + p.srcLeft, rows.RowBytes(), p.width, n});
+    for (std::int32_t c = 0; c < p.width;) {
+      const std::int64_t column = static_cast<std::int64_t>(p.srcLeft) + c;
+      const auto m = static_cast<std::int32_t>(std::min<std::int64_t>(p.width - c, rows.RunFrom(column)));
+      run(RowsCopy{p.dst + k * p.dstStep + c, p.dstStep, rows.At(column, row), rows.RowBytes(), m, n});
+      c += m;
+    }
     k += n;
   }
   return 1;

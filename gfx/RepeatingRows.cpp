@@ -18,20 +18,28 @@ BOOL RepeatingRows::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, int p
   // Only the columns a copy can read are compared; the padding at a row's end is never read.
   for (std::int64_t y = period; y < height; ++y)
     if (std::memcmp(row(y), row(y - period), static_cast<std::size_t>(width)) != 0) return FALSE;
+  // Laid from one tile across as well: every kept row repeats every `period` columns.
+  bool across = width > period + kColumnMargin;
+  for (std::int64_t y = 0; across && y < period; ++y)
+    across = std::memcmp(row(y) + period, row(y), static_cast<std::size_t>(width - period)) == 0;
+  const std::int64_t keptWidth = across ? period + kColumnMargin : width;
+  const std::int64_t keptBytes = across ? keptWidth : rowBytes;
   try {
-    m_rows.resize(static_cast<std::size_t>(period) * static_cast<std::size_t>(rowBytes));
+    m_rows.resize(static_cast<std::size_t>(period) * static_cast<std::size_t>(keptBytes));
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
   for (int y = 0; y < period; ++y)
-    std::memcpy(m_rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes), row(y),
-                static_cast<std::size_t>(rowBytes));
+    std::memcpy(m_rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(keptBytes), row(y),
+                static_cast<std::size_t>(keptBytes));
   m_pInfo = pInfo;
   m_pBits = pBits;
   m_biWidth = pInfo->biWidth;
   m_biHeight = pInfo->biHeight;
   m_period = period;
-  m_rowBytes = static_cast<std::ptrdiff_t>(rowBytes);
+  m_repeatsAcross = across;
+  m_keptWidth = keptWidth;
+  m_rowBytes = static_cast<std::ptrdiff_t>(keptBytes);
   return TRUE;
 }
 
@@ -39,6 +47,8 @@ void RepeatingRows::Clear() {
   m_pInfo = nullptr;
   m_pBits = nullptr;
   m_period = 0;
+  m_repeatsAcross = false;
+  m_keptWidth = 0;
   m_rows = std::vector<BYTE>();
 }
 

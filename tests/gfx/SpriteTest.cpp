@@ -284,38 +284,66 @@ TEST_F(IndexedDrawTest, WritableAccessDropsTheIndex) {
   EXPECT_EQ(img->GetOpaqueSpans(0), nullptr);
 }
 
-// A background whose rows repeat every 5 rows, 37 x 23 (pixel (x, y) = 1 + (x * 7 + (y % 5) * 3) % 250),
-// in either row order; erasing reads its kept rows and must leave what reading the whole picture does.
-class RepeatingBackgroundTest : public ImageFixture, public ::testing::WithParamInterface<bool> {
+// Backgrounds whose rows repeat every 5 rows, in either row order; erasing reads their kept rows
+// and must leave what reading the whole picture does.
+//  - rows: 37 x 23, pixel (x, y) = 1 + (x * 7 + (y % 5) * 3) % 250, too narrow to keep less
+//    than whole rows even if it repeated across;
+//  - tiled: 300 x 23, pixel (x, y) = 1 + ((x % 5) * 7 + (y % 5) * 3) % 250, laid from one 5 x 5
+//    tile, so only each kept row's first columns are kept and wide copies read them in runs;
+//  - seam: the tiled one with column 200 changed in every row: the rows still repeat, the
+//    columns no longer.
+enum class Background { Rows, Tiled, Seam };
+struct BackgroundForm {
+  bool topDown;
+  Background kind;
+};
+class RepeatingBackgroundTest : public ImageFixture, public ::testing::WithParamInterface<BackgroundForm> {
  protected:
-  static constexpr int kW = 37, kH = 23, kPeriod = 5;
-  CDibImage* MakeBackground(bool topDown) {
-    Image8 picture(kW, kH, topDown);
+  static constexpr int kH = 23, kPeriod = 5;
+  static int Width(Background kind) { return kind == Background::Rows ? 37 : 300; }
+  static BYTE Pixel(Background kind, int x, int y) {
+    if (kind == Background::Rows) return static_cast<BYTE>(1 + (x * 7 + (y % kPeriod) * 3) % 250);
+    if (kind == Background::Seam && x == 200) return 251;
+    return static_cast<BYTE>(1 + ((x % kPeriod) * 7 + (y % kPeriod) * 3) % 250);
+  }
+  CDibImage* MakeBackground(const BackgroundForm& form) {
+    const int w = Width(form.kind);
+    Image8 picture(w, kH, form.topDown);
     for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) picture.At(x, y) = static_cast<BYTE>(1 + (x * 7 + (y % kPeriod) * 3) % 250);
+      for (int x = 0; x < w; ++x) picture.At(x, y) = Pixel(form.kind, x, y);
     BITMAPINFOHEADER* dib =
-        LoadFromBytes(Concat({InfoHeader(kW, topDown ? -kH : kH, 8, 0, 0, 2), ColorTable(2), picture.bits}));
+        LoadFromBytes(Concat({InfoHeader(w, form.topDown ? -kH : kH, 8, 0, 0, 2), ColorTable(2), picture.bits}));
     return Own(dib);
   }
 };
 
 TEST_P(RepeatingBackgroundTest, ErasingReadsTheKeptRowsAndLeavesWhatTheWholePictureGives) {
-  CDibImage* background = MakeBackground(GetParam());
+  const BackgroundForm form = GetParam();
+  CDibImage* background = MakeBackground(form);
   ASSERT_TRUE(background->IndexRepeatingRows(kPeriod));
   ASSERT_NE(background->GetRepeatingRows(), nullptr);
+  EXPECT_EQ(background->GetRepeatingRows()->RepeatsAcross(), form.kind == Background::Tiled);
+  const int w = Width(form.kind);
   struct Case {
     const char* what;
     int x, y, w, h;
   } cases[] = {
       {"inside one period", 3, 1, 9, 3},      {"across period ends", 4, 3, 12, 9},
       {"from a period's start", 0, 10, 5, 5}, {"taller than the picture", 2, -4, 6, 40},
-      {"past the left and top", -6, -2, 10, 8}, {"past the right and bottom", 30, 18, 12, 9},
-      {"one row at the end", 0, 22, 37, 1},   {"wholly outside", 40, 0, 5, 5},
+      {"past the left and top", -6, -2, 10, 8}, {"past the right and bottom", w - 7, 18, 12, 9},
+      {"one row at the end", 0, 22, w, 1},    {"wholly outside", w + 3, 0, 5, 5},
+      // Where only the first columns are kept: up to a kept run's end, just past it, from a
+      // late phase just past its shorter run, and wider than two runs.
+      {"to a kept run's end", 0, 2, kPeriod + RepeatingRows::kColumnMargin, 4},
+      {"one column past a kept run", 0, 2, kPeriod + RepeatingRows::kColumnMargin + 1, 4},
+      {"from a late phase, past its run", 134, 6, RepeatingRows::kColumnMargin + 2, 5},
+      {"wider than two kept runs", 1, 0, w - 2, 12},
+      {"over the seam", 190, 1, 20, 9},
   };
   // Erased at once, or planned and then copied in turn.
   std::vector<RowsCopy> pending;
-  for (int form = 0; form < 4; ++form) {
-    const bool inTurn = form >= 2, targetTopDown = form % 2 == 0;
+  for (int order = 0; order < 4; ++order) {
+    const bool inTurn = order >= 2, targetTopDown = order % 2 == 0;
     for (const Case& c : cases) {
       CPtrArray set;
       set.SetSize(1);
@@ -323,7 +351,7 @@ TEST_P(RepeatingBackgroundTest, ErasingReadsTheKeptRowsAndLeavesWhatTheWholePict
       CSprite sprite(&set);
       sprite.MoveTo(static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y));
       sprite.SyncPrevRect();
-      Image8 got(33, 21, targetTopDown), want(33, 21, targetTopDown);
+      Image8 got(w - 4, 21, targetTopDown), want(w - 4, 21, targetTopDown);
       std::fill(got.bits.begin(), got.bits.end(), 0xEE);
       want.bits = got.bits;
       pending.clear();
@@ -346,14 +374,17 @@ TEST_P(RepeatingBackgroundTest, ErasingReadsTheKeptRowsAndLeavesWhatTheWholePict
 }
 
 TEST_P(RepeatingBackgroundTest, RowsAreKeptOnlyForAPictureThatRepeatsAndOnlyWhileItStaysAsItWas) {
-  CDibImage* background = MakeBackground(GetParam());
+  const BackgroundForm form = GetParam();
+  CDibImage* background = MakeBackground(form);
   EXPECT_FALSE(background->IndexRepeatingRows(4)) << "the rows repeat every 5, not every 4";
   EXPECT_FALSE(background->IndexRepeatingRows(kH)) << "a period as tall as the picture repeats nothing";
   EXPECT_EQ(background->GetRepeatingRows(), nullptr);
   ASSERT_TRUE(background->IndexRepeatingRows(2 * kPeriod)) << "twice the period repeats too";
   // One byte of the last row differs: the rows no longer repeat.
-  CDibImage* spoilt = MakeBackground(GetParam());
-  spoilt->EditBits()[GetParam() ? static_cast<std::size_t>(kH - 1) * 40 + 36 : 36] ^= 1;
+  CDibImage* spoilt = MakeBackground(form);
+  const std::size_t stride = (static_cast<std::size_t>(Width(form.kind)) + 3) & ~std::size_t{3};
+  const std::size_t lastRowStart = form.topDown ? static_cast<std::size_t>(kH - 1) * stride : 0;
+  spoilt->EditBits()[lastRowStart + static_cast<std::size_t>(Width(form.kind)) - 1] ^= 1;
   EXPECT_FALSE(spoilt->IndexRepeatingRows(kPeriod));
 
   // Every writable access drops the kept rows.
@@ -430,7 +461,13 @@ TEST_F(DrawInTurnTest, LeavesWhatDrawingOneByOneLeaves) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(RowOrders, RepeatingBackgroundTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "TopDown" : "BottomUp"; });
+const BackgroundForm kBackgroundForms[] = {{true, Background::Rows},  {false, Background::Rows},
+                                           {true, Background::Tiled}, {false, Background::Tiled},
+                                           {true, Background::Seam},  {false, Background::Seam}};
+std::string BackgroundFormName(const ::testing::TestParamInfo<BackgroundForm>& info) {
+  const char* const kinds[] = {"Rows", "Tiled", "Seam"};
+  return std::string(info.param.topDown ? "TopDown" : "BottomUp") + kinds[static_cast<int>(info.param.kind)];
+}
+INSTANTIATE_TEST_SUITE_P(Forms, RepeatingBackgroundTest, ::testing::ValuesIn(kBackgroundForms), BackgroundFormName);
 
 }  // namespace

@@ -228,8 +228,9 @@ TEST(SaverPaint, AfterMaximiseTheScreenShowsTheSurface) {
   }
 }
 
-// The night sky is laid from its tile every 200 rows, so erasing can read one period of the
-// snapshot's rows; a scene no taller than that has nothing that repeats.
+// The night sky is laid from its tile every 200 rows and columns, so erasing can read one period
+// of the snapshot's rows, and of those only their first columns; a scene no taller than that has
+// nothing that repeats.
 TEST(SaverSetup, TheSnapshotsRowsRepeatEvery200Rows) {
   const struct {
     int width, height;
@@ -241,7 +242,11 @@ TEST(SaverSetup, TheSnapshotsRowsRepeatEvery200Rows) {
     options.height = c.height;
     SaverRun run(options);
     CMainFrame* f = run.Start();
-    EXPECT_EQ(f->m_imgBackground.GetRepeatingRows() != nullptr, c.kept) << c.width << " x " << c.height;
+    const RepeatingRows* rows = f->m_imgBackground.GetRepeatingRows();
+    EXPECT_EQ(rows != nullptr, c.kept) << c.width << " x " << c.height;
+    if (rows) {
+      EXPECT_TRUE(rows->RepeatsAcross()) << c.width << " x " << c.height;
+    }
   }
 }
 
