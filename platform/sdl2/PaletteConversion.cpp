@@ -100,6 +100,43 @@ void RowsScalar(const std::uint32_t* table, const std::uint8_t* planes, const st
 
 bool Always() { return true; }
 
+// Four 32-bit pixels in the compiler's own vector type, which each target lowers to its vector
+// unit (SSE2 on x86-64, NEON on ARM) or to plain words where it has none.
+typedef std::uint32_t PortableFour __attribute__((vector_size(16)));
+
+// Rows through the cache, eight pixels a round: two lookups of four put together in vectors and
+// stored whole, where the scalar form makes a store a pixel (cold in the presented step on an
+// AMD EPYC, Zen 5: 99-102 us of conversion against the scalar form's 119-121). A row's last few
+// pixels are looked up as its last eight; rows shorter than eight go through the scalar form.
+void RowsPortableLoads(const std::uint32_t* table, const std::uint8_t* planes, const std::uint8_t* src,
+                       std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch, int count, int rows) {
+  for (int y = 0; y < rows; ++y) {
+    RowsAhead(src, srcPitch, dst, dstPitch, count, y, rows);
+    const std::uint8_t* s = src + y * srcPitch;
+    std::uint32_t* d = RowAt(dst, dstPitch, y);
+    const auto eight = [&](int i) {
+      std::uint64_t e;
+      std::memcpy(&e, s + i, 8);
+      // Halves of 32 bits: their bytes are taken out with shorter instructions.
+      const auto low = static_cast<std::uint32_t>(e), high = static_cast<std::uint32_t>(e >> 32);
+      const PortableFour first = {table[low & 0xFF], table[(low >> 8) & 0xFF], table[(low >> 16) & 0xFF],
+                                  table[low >> 24]};
+      std::memcpy(d + i, &first, sizeof first);
+      const PortableFour second = {table[high & 0xFF], table[(high >> 8) & 0xFF], table[(high >> 16) & 0xFF],
+                                   table[high >> 24]};
+      std::memcpy(d + i + 4, &second, sizeof second);
+    };
+    int i = 0;
+    for (; i + 8 <= count; i += 8) eight(i);
+    if (i == count) continue;
+    if (count >= 8) {
+      eight(count - 8);
+    } else {
+      RowScalar(table, planes, s, d, count);
+    }
+  }
+}
+
 #if ZUMBLY_X86_64
 // Four pixels looked up by plain loads, put together with SSE2's unpacks (it has no insert of
 // a 32-bit word): one 16-byte store where the scalar form makes four.
@@ -185,24 +222,27 @@ void RowsScalarStreamed(const std::uint32_t* table, const std::uint8_t*, const s
   });
 }
 
-// Rows through the cache, four pixels a lookup, a row's last few as its last four (as the AVX2
-// forms below do with eight).
+// Rows through the cache, eight pixels a round as two lookups of four, a row's last few as its
+// last eight (as the AVX2 forms below do), rows shorter than eight through the scalar form. Four
+// a round, the last few as the last four, had converted in 103-105 us where this takes 97-100
+// (cold, in the presented step on an AMD EPYC, Zen 5).
 void RowsSse2Loads(const std::uint32_t* table, const std::uint8_t* planes, const std::uint8_t* src,
                    std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch, int count, int rows) {
   for (int y = 0; y < rows; ++y) {
     RowsAhead(src, srcPitch, dst, dstPitch, count, y, rows);
     const std::uint8_t* s = src + y * srcPitch;
     std::uint32_t* d = RowAt(dst, dstPitch, y);
-    const auto four = [&](int i) {
-      std::uint32_t e;
-      std::memcpy(&e, s + i, 4);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), LoadedFour(table, e));
+    const auto eight = [&](int i) {
+      std::uint64_t e;
+      std::memcpy(&e, s + i, 8);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), LoadedFour(table, static_cast<std::uint32_t>(e)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), LoadedFour(table, static_cast<std::uint32_t>(e >> 32)));
     };
     int i = 0;
-    for (; i + 4 <= count; i += 4) four(i);
+    for (; i + 8 <= count; i += 8) eight(i);
     if (i == count) continue;
-    if (count >= 4) {
-      four(count - 4);
+    if (count >= 8) {
+      eight(count - 8);
     } else {
       RowScalar(table, planes, s, d, count);
     }
@@ -429,6 +469,7 @@ bool HasVbmi() {
 
 const RowConverter::Variant kVariants[] = {
     {"scalar", RowsScalar, Always, false},
+    {"portable_loads", RowsPortableLoads, Always, false},
 #if ZUMBLY_X86_64
     {"scalar_stream", RowsScalarStreamed, Always, true},
     {"sse2_loads", RowsSse2Loads, Always, false},
@@ -454,7 +495,10 @@ std::span<const RowConverter::Variant> RowConverter::Variants() { return kVarian
 // SSE2 only: scalar_stream 405 us cold against scalar 590. On the AMD EPYC (Zen 5) below, in
 // the step with the chosen loops, handed on: scalar_stream 101.6 and 102.2 us of conversion
 // cold, sse2_loads 103.5 and 103.5, scalar 117.8 and 118.6; read back, sse2_loads 67.4 and
-// 67.5 us hot against scalar 85.8 and 86.2.
+// 67.5 us hot against scalar 85.8 and 86.2. With eight pixels a round, sse2_loads 99.1, 99.3
+// and 101.1 us cold against scalar_stream 101.8, 100.9 and 101.4: level there, so the streamed
+// form stays for a target handed on, as the AVX2 figures above (a third quicker than the same
+// loops through the cache) chose it.
 // AVX-512BW (Intel Xeon, Ice Lake, with VBMI), in BM_FrameStepPresented/cold, each converter
 // told what changed as the saver's blits tell it, medians of 9 in each of three runs: handed on,
 // avx2_loads 326, 335, 327 us of conversion, scalar 350, 344, 341, avx512vbmi 359, 371, 379,
@@ -467,10 +511,13 @@ std::span<const RowConverter::Variant> RowConverter::Variants() { return kVarian
 // avx2_loads_stream 98.5 (208), scalar_stream 99.4 (208), avx512vbmi 112.5 (220), scalar
 // 112.2 (221): the cold target's memory sets the pace there, and the choice above is as quick
 // as any.
-// Portable: the only one built.
+// Portable: portable_loads, built for every processor, which stores four pixels at once where
+// the scalar form stores each; forced on the AMD EPYC (Zen 5), 101.8, 102.1 and 102.6 us of
+// conversion cold against the scalar form's 118.8, 118.1 and 118.8 (the x86-64 code is SSE2's,
+// which every x86-64 processor has; elsewhere the compiler's vectors are the processor's own).
 RowConverter::Choice RowConverter::ChoiceFor(ProcessorClass c) {
   switch (c) {
-    case ProcessorClass::Portable: return {{"scalar", nullptr}, {"scalar", nullptr}};
+    case ProcessorClass::Portable: return {{"portable_loads", nullptr}, {"portable_loads", nullptr}};
     case ProcessorClass::Sse2: return {{"scalar_stream", nullptr}, {"sse2_loads", nullptr}};
     case ProcessorClass::Avx2: return {{"avx2_loads_stream", nullptr}, {"avx2_loads", nullptr}};
     case ProcessorClass::Avx512bw: return {{"avx2_loads", nullptr}, {"avx512vbmi", "avx2_loads"}};
