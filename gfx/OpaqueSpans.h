@@ -82,6 +82,7 @@ class OpaqueSpans {
   // indexed: a whole-picture copy reads them front to back, each move's just after the one
   // before, so that it reads one offset a move. (About two thirds of a glimmet frame's memory.)
   const BYTE* MoveBytes() const { return m_moveBytes.data(); }
+  std::size_t MoveByteCount() const { return m_moveBytes.size(); }
   // The index of the first move of class c in the order of MoveOffsets (c up to kMoveClasses).
   std::uint32_t MoveStart(int c) const { return m_moveStart[c]; }
   const std::uint32_t* RowStarts() const { return m_rowStart.data(); }
