@@ -36,19 +36,27 @@ __attribute__((target("avx2"))) inline void Move32(BYTE* d, const BYTE* s, std::
 // bytes, and the hardware prefetcher follows them too late (in the bench's cold presented
 // step on an AMD EPYC, Zen 5, composing took 73.4-74.6 us asking for nothing ahead, 72.6-73.2
 // asking 1 KB ahead, 71.3-72.5 asking 2 KB ahead). The widest moves, which hold most of the
-// bytes, ask: a line of bytes for each move, a line of offsets for every sixteenth. An ask
-// past the end asks for the last line again.
+// bytes, ask before each run of sixteen: for the lines of bytes sixteen moves take, 2 KB on,
+// and a line of offsets as far on. Asking before every move instead cost a third more on the
+// banner's hot copy, whose moves are nearly all wide; in runs it costs a fifth. An ask past the
+// end asks for the last line again.
 class StreamAhead {
  public:
   StreamAhead(const OpaqueSpans& spans, const std::int32_t* offsets)
       : m_lastByte(reinterpret_cast<std::uintptr_t>(spans.MoveBytes()) + spans.MoveByteCount() - 1),
         m_offsets(offsets),
         m_lastOffset(spans.MoveStart(OpaqueSpans::kMoveClasses) - 1) {}
+  // Before moves [move, move + kMovesAsked) of class c, whose bytes start at `bytes`.
+  template <int c>
   void Ask(const BYTE* bytes, std::uint32_t move) const {
-    prefetch::Line(reinterpret_cast<const void*>(
-        std::min(reinterpret_cast<std::uintptr_t>(bytes) + kBytesAhead, m_lastByte)));
-    if (move % 16 == 0) prefetch::Line(m_offsets + std::min(move + kOffsetsAhead, m_lastOffset));
+    constexpr std::uintptr_t kBytes = kMovesAsked * OpaqueSpans::kMoveSizes[c];
+    const auto first = reinterpret_cast<std::uintptr_t>(bytes) + kBytesAhead;
+    for (std::uintptr_t at = first; at < first + kBytes; at += prefetch::kLine)
+      prefetch::Line(reinterpret_cast<const void*>(std::min(at, m_lastByte)));
+    prefetch::Line(m_offsets + std::min(move + kOffsetsAhead, m_lastOffset));
   }
+  // Moves asked for at once: a line of their offsets.
+  static constexpr std::uint32_t kMovesAsked = 16;
 
  private:
   static constexpr std::uintptr_t kBytesAhead = 2048;
@@ -99,10 +107,11 @@ class StreamAhead {
 
 // The same, each move asking for the index's bytes and offsets a stretch ahead of it.
 #define ZUMBLY_ASKING_MOVES(CLASS, COPY)                                                           \
-  for (std::uint32_t k = spans.MoveStart(CLASS), end = spans.MoveStart(CLASS + 1); k < end;        \
-       ++k, bytes += OpaqueSpans::kMoveSizes[CLASS]) {                                             \
-    ahead.Ask(bytes, k);                                                                           \
-    COPY(pDst + offsets[k], bytes);                                                                \
+  for (std::uint32_t k = spans.MoveStart(CLASS), end = spans.MoveStart(CLASS + 1); k < end;) {     \
+    ahead.Ask<CLASS>(bytes, k);                                                                    \
+    for (const std::uint32_t asked = std::min(k + StreamAhead::kMovesAsked, end); k < asked;       \
+         ++k, bytes += OpaqueSpans::kMoveSizes[CLASS])                                             \
+      COPY(pDst + offsets[k], bytes);                                                              \
   }
 
 // Fixed-size copies, which the compiler makes of the widest moves the target has: SSE2's on
