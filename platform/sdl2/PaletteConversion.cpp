@@ -104,37 +104,56 @@ bool Always() { return true; }
 // unit (SSE2 on x86-64, NEON on ARM) or to plain words where it has none.
 typedef std::uint32_t PortableFour __attribute__((vector_size(16)));
 
-// Rows through the cache, eight pixels a round: two lookups of four put together in vectors and
-// stored whole, where the scalar form makes a store a pixel (cold in the presented step on an
-// AMD EPYC, Zen 5: 99-102 us of conversion against the scalar form's 119-121). A row's last few
-// pixels are looked up as its last eight; rows shorter than eight go through the scalar form.
-void RowsPortableLoads(const std::uint32_t* table, const std::uint8_t* planes, const std::uint8_t* src,
-                       std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch, int count, int rows) {
+// Rows through the cache, eight pixels a round by eight(s, d), which converts the eight at s
+// into d; a row's last few pixels are converted as its last eight, writing some of the ones
+// before again with the same values, and rows shorter than eight go through the scalar form.
+// (The AVX2 forms below do the same in a loop built for AVX2.)
+template <typename Eight>
+inline void RowsByEights(const std::uint32_t* table, const std::uint8_t* planes, const std::uint8_t* src,
+                         std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch, int count, int rows,
+                         Eight eight) {
   for (int y = 0; y < rows; ++y) {
     RowsAhead(src, srcPitch, dst, dstPitch, count, y, rows);
     const std::uint8_t* s = src + y * srcPitch;
     std::uint32_t* d = RowAt(dst, dstPitch, y);
-    const auto eight = [&](int i) {
-      std::uint64_t e;
-      std::memcpy(&e, s + i, 8);
-      // Halves of 32 bits: their bytes are taken out with shorter instructions.
-      const auto low = static_cast<std::uint32_t>(e), high = static_cast<std::uint32_t>(e >> 32);
-      const PortableFour first = {table[low & 0xFF], table[(low >> 8) & 0xFF], table[(low >> 16) & 0xFF],
-                                  table[low >> 24]};
-      std::memcpy(d + i, &first, sizeof first);
-      const PortableFour second = {table[high & 0xFF], table[(high >> 8) & 0xFF], table[(high >> 16) & 0xFF],
-                                   table[high >> 24]};
-      std::memcpy(d + i + 4, &second, sizeof second);
-    };
     int i = 0;
-    for (; i + 8 <= count; i += 8) eight(i);
+    for (; i + 8 <= count; i += 8) eight(s + i, d + i);
     if (i == count) continue;
     if (count >= 8) {
-      eight(count - 8);
+      eight(s + count - 8, d + count - 8);
     } else {
       RowScalar(table, planes, s, d, count);
     }
   }
+}
+
+inline std::uint64_t EightIndices(const std::uint8_t* s) {
+  std::uint64_t e;
+  std::memcpy(&e, s, 8);
+  return e;
+}
+
+// Four 32-bit pixels in the compiler's own vector type, which each target lowers to its vector
+// unit (SSE2 on x86-64, NEON on ARM) or to plain words where it has none.
+typedef std::uint32_t PortableFour __attribute__((vector_size(16)));
+
+// Eight pixels a round as two lookups of four put together in vectors and stored whole, where
+// the scalar form makes a store a pixel (cold in the presented step on an AMD EPYC, Zen 5:
+// 99-102 us of conversion against the scalar form's 119-121).
+void RowsPortableLoads(const std::uint32_t* table, const std::uint8_t* planes, const std::uint8_t* src,
+                       std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch, int count, int rows) {
+  const auto eight = [table](const std::uint8_t* s, std::uint32_t* d) {
+    const std::uint64_t e = EightIndices(s);
+    // Halves of 32 bits: their bytes are taken out with shorter instructions.
+    const auto low = static_cast<std::uint32_t>(e), high = static_cast<std::uint32_t>(e >> 32);
+    const PortableFour first = {table[low & 0xFF], table[(low >> 8) & 0xFF], table[(low >> 16) & 0xFF],
+                                table[low >> 24]};
+    std::memcpy(d, &first, sizeof first);
+    const PortableFour second = {table[high & 0xFF], table[(high >> 8) & 0xFF], table[(high >> 16) & 0xFF],
+                                 table[high >> 24]};
+    std::memcpy(d + 4, &second, sizeof second);
+  };
+  RowsByEights(table, planes, src, srcPitch, dst, dstPitch, count, rows, eight);
 }
 
 #if ZUMBLY_X86_64
@@ -222,31 +241,17 @@ void RowsScalarStreamed(const std::uint32_t* table, const std::uint8_t*, const s
   });
 }
 
-// Rows through the cache, eight pixels a round as two lookups of four, a row's last few as its
-// last eight (as the AVX2 forms below do), rows shorter than eight through the scalar form. Four
-// a round, the last few as the last four, had converted in 103-105 us where this takes 97-100
-// (cold, in the presented step on an AMD EPYC, Zen 5).
+// Eight pixels a round as two lookups of four put together by SSE2. Four a round, the last few
+// as the last four, had converted in 103-105 us where this takes 97-100 (cold, in the presented
+// step on an AMD EPYC, Zen 5).
 void RowsSse2Loads(const std::uint32_t* table, const std::uint8_t* planes, const std::uint8_t* src,
                    std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch, int count, int rows) {
-  for (int y = 0; y < rows; ++y) {
-    RowsAhead(src, srcPitch, dst, dstPitch, count, y, rows);
-    const std::uint8_t* s = src + y * srcPitch;
-    std::uint32_t* d = RowAt(dst, dstPitch, y);
-    const auto eight = [&](int i) {
-      std::uint64_t e;
-      std::memcpy(&e, s + i, 8);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), LoadedFour(table, static_cast<std::uint32_t>(e)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), LoadedFour(table, static_cast<std::uint32_t>(e >> 32)));
-    };
-    int i = 0;
-    for (; i + 8 <= count; i += 8) eight(i);
-    if (i == count) continue;
-    if (count >= 8) {
-      eight(count - 8);
-    } else {
-      RowScalar(table, planes, s, d, count);
-    }
-  }
+  const auto eight = [table](const std::uint8_t* s, std::uint32_t* d) {
+    const std::uint64_t e = EightIndices(s);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), LoadedFour(table, static_cast<std::uint32_t>(e)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), LoadedFour(table, static_cast<std::uint32_t>(e >> 32)));
+  };
+  RowsByEights(table, planes, src, srcPitch, dst, dstPitch, count, rows, eight);
 }
 
 // Eight pixels looked up at s, by one gather.
