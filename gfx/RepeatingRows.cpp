@@ -1,5 +1,6 @@
 #include "gfx/RepeatingRows.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -41,6 +42,17 @@ BOOL RepeatingRows::Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, int p
   m_keptWidth = keptWidth;
   m_rowBytes = static_cast<std::ptrdiff_t>(keptBytes);
   return TRUE;
+}
+
+std::size_t RepeatingRows::MostBlocks(int width, int height, int period) {
+  if (width <= 0 || height <= 0 || period <= 0) return 0;
+  const std::size_t rowRuns = static_cast<std::size_t>((height + period - 2) / period + 1);
+  // The first run holds at least the margin and one column; each later one starts at the phase
+  // the kept width leaves and so runs the same length.
+  const int pastFirstRun = std::max(0, width - (kColumnMargin + 1));
+  const int laterRun = period + kColumnMargin - kColumnMargin % period;
+  const std::size_t columnRuns = static_cast<std::size_t>(1 + (pastFirstRun + laterRun - 1) / laterRun);
+  return rowRuns * columnRuns;
 }
 
 void RepeatingRows::Clear() {

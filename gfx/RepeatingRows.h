@@ -27,6 +27,10 @@ class RepeatingRows {
   // whose rows repeat so (only their first columns when they repeat across too, and the picture
   // is wider than the period and margin); FALSE, holding nothing, otherwise or without room.
   BOOL Make(const BITMAPINFOHEADER* pInfo, const BYTE* pBits, int period);
+  // The most blocks a copy of width x height pixels out of rows kept with this period is cut
+  // into, so that they wrap round neither the period of rows nor a kept run of columns (what an
+  // erase planned from them appends): for reserving room before any are made.
+  static std::size_t MostBlocks(int width, int height, int period);
   void Clear();
   bool Empty() const { return m_pInfo == nullptr; }
   // Whether it was made from this picture: the same block and the same size fields.

@@ -105,7 +105,8 @@ class StreamAhead {
        ++k, bytes += OpaqueSpans::kMoveSizes[CLASS])                                               \
     COPY(pDst + offsets[k], bytes);
 
-// The same, each move asking for the index's bytes and offsets a stretch ahead of it.
+// The same in runs of StreamAhead::kMovesAsked moves, each run first asking for the index's
+// bytes and offsets a stretch ahead of it.
 #define ZUMBLY_ASKING_MOVES(CLASS, COPY)                                                           \
   for (std::uint32_t k = spans.MoveStart(CLASS), end = spans.MoveStart(CLASS + 1); k < end;) {     \
     ahead.Ask<CLASS>(bytes, k);                                                                    \

@@ -184,8 +184,19 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CMainFrame::PlaceSprites() {
   m_changedParts.reserve(64);  // more than any sprite's bands, so presenting allocates nothing
-  // Each erase is at most two runs of rows, split where the background's rows repeat.
-  m_erases.reserve(2 * static_cast<std::size_t>(m_nStars + m_nChars + m_nBurstStars + 1));
+  // Each erase is cut into blocks where the background's kept rows wrap round, at most as many
+  // as the largest frame of its sprite's set needs.
+  const auto mostBlocks = [](const CPtrArray& frames) {
+    std::size_t most = 0;
+    for (int i = 0; i < frames.GetSize(); ++i) {
+      const auto* frame = static_cast<const CDibImage*>(frames.GetAt(i));
+      most = std::max(most, RepeatingRows::MostBlocks(frame->GetWidth(), frame->GetHeight(), kSkyTileStep));
+    }
+    return most;
+  };
+  m_erases.reserve(static_cast<std::size_t>(m_nStars) * mostBlocks(m_framesStar) +
+                   static_cast<std::size_t>(m_nChars) * mostBlocks(m_framesChar) +
+                   static_cast<std::size_t>(m_nBurstStars) * mostBlocks(m_framesBurst) + mostBlocks(m_framesBanner));
   m_draws.reserve(static_cast<std::size_t>(m_nStars + m_nChars + m_nBurstStars + 1));
   for (int i = 0; i < m_nBurstStars; ++i) {
     CSprite* star = m_pBursts[i] = new CSprite(&m_framesBurst);

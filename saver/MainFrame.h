@@ -26,6 +26,8 @@ class CMainFrame : public CFrameWnd {
   static constexpr int kMaxBursts = 35;
   static constexpr int kMaxStars = 91;
   static constexpr UINT kFrameTimerId = 1000;
+  // The night sky is laid from its tile every this many columns and rows.
+  static constexpr int kSkyTileStep = 200;
 
   CMainFrame();
   ~CMainFrame() override;

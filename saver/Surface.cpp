@@ -57,8 +57,8 @@ BOOL CMainFrame::CreateSurface() {
   WinGShowDirect(m_hdcWinG, TRUE);
 
   // Column by column from the left; later tiles cover the 12-column and 1-row overlaps.
-  for (int x = 0; x < m_nWidth + 400; x += 200) {
-    for (int y = 0; y < m_nHeight + 400; y += 200) {
+  for (int x = 0; x < m_nWidth + 2 * kSkyTileStep; x += kSkyTileStep) {
+    for (int y = 0; y < m_nHeight + 2 * kSkyTileStep; y += kSkyTileStep) {
       CopyDibRect(&h, m_pBits, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
                   m_imgBackground.GetHeader(), m_imgBackground.GetBits(), 0, 0, m_nWidth, m_nHeight);
     }
@@ -70,8 +70,9 @@ BOOL CMainFrame::CreateSurface() {
   BITMAPINFOHEADER* tile = m_imgBackground.EditDib();
   m_imgBackground.SetDib(snapshot);
   FreePackedDib(tile);
-  // The tiles lie every 200 rows, so the snapshot's rows repeat: erasing reads one period of them.
-  m_imgBackground.IndexRepeatingRows(200);
+  // The tiles lie every 200 rows and columns, so the snapshot's rows repeat: erasing reads one
+  // period of them, and of those only their first columns.
+  m_imgBackground.IndexRepeatingRows(kSkyTileStep);
   return TRUE;
 }
 

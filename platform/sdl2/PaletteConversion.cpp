@@ -100,10 +100,6 @@ void RowsScalar(const std::uint32_t* table, const std::uint8_t* planes, const st
 
 bool Always() { return true; }
 
-// Four 32-bit pixels in the compiler's own vector type, which each target lowers to its vector
-// unit (SSE2 on x86-64, NEON on ARM) or to plain words where it has none.
-typedef std::uint32_t PortableFour __attribute__((vector_size(16)));
-
 // Rows through the cache, eight pixels a round by eight(s, d), which converts the eight at s
 // into d; a row's last few pixels are converted as its last eight, writing some of the ones
 // before again with the same values, and rows shorter than eight go through the scalar form.

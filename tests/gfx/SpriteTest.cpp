@@ -373,6 +373,36 @@ TEST_P(RepeatingBackgroundTest, ErasingReadsTheKeptRowsAndLeavesWhatTheWholePict
   }
 }
 
+// Planning an erase cuts it into no more blocks than MostBlocks says, which a copy at the worst
+// phase reaches where the rows repeat across.
+TEST_P(RepeatingBackgroundTest, AnEraseIsCutIntoAtMostTheBlocksThatCanBeReserved) {
+  const BackgroundForm form = GetParam();
+  CDibImage* background = MakeBackground(form);
+  ASSERT_TRUE(background->IndexRepeatingRows(kPeriod));
+  const RepeatingRows& rows = *background->GetRepeatingRows();
+  const int w = Width(form.kind);
+  Image8 target(w, kH, form.topDown);
+  std::vector<RowsCopy> blocks;
+  for (const int width : {1, 20, 129, 130, 258, 259, 290})
+    for (const int height : {1, 5, 6, 11, 18}) {
+      if (width + kPeriod > w) continue;
+      const std::size_t most = RepeatingRows::MostBlocks(width, height, kPeriod);
+      std::size_t reached = 0;
+      for (int x = 0; x < kPeriod; ++x)
+        for (int y = 0; y < kPeriod; ++y) {
+          blocks.clear();
+          PlanDibRect(&target.header, target.bits.data(), static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                      rows, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                      static_cast<std::int16_t>(width), static_cast<std::int16_t>(height), blocks);
+          EXPECT_LE(blocks.size(), most) << width << " x " << height << " at " << x << "," << y;
+          reached = std::max(reached, blocks.size());
+        }
+      if (form.kind == Background::Tiled) {
+        EXPECT_EQ(reached, most) << width << " x " << height;
+      }
+    }
+}
+
 TEST_P(RepeatingBackgroundTest, RowsAreKeptOnlyForAPictureThatRepeatsAndOnlyWhileItStaysAsItWas) {
   const BackgroundForm form = GetParam();
   CDibImage* background = MakeBackground(form);
