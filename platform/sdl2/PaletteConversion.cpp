@@ -133,20 +133,35 @@ inline std::uint64_t EightIndices(const std::uint8_t* s) {
 // unit (SSE2 on x86-64, NEON on ARM) or to plain words where it has none.
 typedef std::uint32_t PortableFour __attribute__((vector_size(16)));
 
-// Eight pixels a round as two lookups of four put together in vectors and stored whole, where
-// the scalar form makes a store a pixel (cold in the presented step on an AMD EPYC, Zen 5:
-// 99-102 us of conversion against the scalar form's 119-121).
+// One table entry in the first lane of a vector, the others zero. Copied in as bytes, so that
+// the compiler loads it straight into a vector register: four scalars put together as one
+// vector, GCC took half of them through a general register first, a move more per pixel.
+inline PortableFour FirstLane(const std::uint32_t* entry) {
+  PortableFour v{};
+  std::memcpy(&v, entry, sizeof *entry);
+  return v;
+}
+
+// The pixels of the four indices in e, its lowest byte first, interleaved by shuffles that each
+// target lowers to its own unpacks.
+inline PortableFour FourLookedUp(const std::uint32_t* table, std::uint32_t e) {
+  const PortableFour a = FirstLane(table + (e & 0xFF)), b = FirstLane(table + ((e >> 8) & 0xFF));
+  const PortableFour c = FirstLane(table + ((e >> 16) & 0xFF)), d = FirstLane(table + (e >> 24));
+  const PortableFour ab = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+  const PortableFour cd = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+  return __builtin_shufflevector(ab, cd, 0, 1, 4, 5);
+}
+
+// Eight pixels a round as two lookups of four, each stored whole, where the scalar form makes a
+// store a pixel (in the presented step on an AMD EPYC, Zen 5, cold: 94-95 us of conversion
+// against the scalar form's 118-119; built from four scalars instead of FirstLane, 101-104).
 void RowsPortableLoads(const std::uint32_t* table, const std::uint8_t* planes, const std::uint8_t* src,
                        std::ptrdiff_t srcPitch, std::uint8_t* dst, std::ptrdiff_t dstPitch, int count, int rows) {
   const auto eight = [table](const std::uint8_t* s, std::uint32_t* d) {
     const std::uint64_t e = EightIndices(s);
-    // Halves of 32 bits: their bytes are taken out with shorter instructions.
-    const auto low = static_cast<std::uint32_t>(e), high = static_cast<std::uint32_t>(e >> 32);
-    const PortableFour first = {table[low & 0xFF], table[(low >> 8) & 0xFF], table[(low >> 16) & 0xFF],
-                                table[low >> 24]};
+    const PortableFour first = FourLookedUp(table, static_cast<std::uint32_t>(e));
     std::memcpy(d, &first, sizeof first);
-    const PortableFour second = {table[high & 0xFF], table[(high >> 8) & 0xFF], table[(high >> 16) & 0xFF],
-                                 table[high >> 24]};
+    const PortableFour second = FourLookedUp(table, static_cast<std::uint32_t>(e >> 32));
     std::memcpy(d + 4, &second, sizeof second);
   };
   RowsByEights(table, planes, src, srcPitch, dst, dstPitch, count, rows, eight);
@@ -516,6 +531,8 @@ std::span<const RowConverter::Variant> RowConverter::Variants() { return kVarian
 // the scalar form stores each; forced on the AMD EPYC (Zen 5), 101.8, 102.1 and 102.6 us of
 // conversion cold against the scalar form's 118.8, 118.1 and 118.8 (the x86-64 code is SSE2's,
 // which every x86-64 processor has; elsewhere the compiler's vectors are the processor's own).
+// With each entry loaded straight into a vector, 94.1, 94.1 and 95.2 us (step 182-184 against
+// 189-192), and in BM_ConvertPresented 88 us hot against sse2_loads' 90.
 RowConverter::Choice RowConverter::ChoiceFor(ProcessorClass c) {
   switch (c) {
     case ProcessorClass::Portable: return {{"portable_loads", nullptr}, {"portable_loads", nullptr}};
