@@ -30,6 +30,7 @@
 #include "gfx/RepeatingRows.h"
 #include "gfx/SpanCopy.h"
 #include "platform/CoalesceRects.h"
+#include "platform/DisjointCover.h"
 #include "platform/Gdi.h"
 #include "platform/Prefetch.h"
 #include "platform/Screen.h"
@@ -475,7 +476,10 @@ enum class Conversion { Plain, Table, Pairs, Converter, None };
 
 // What is done to the marked rectangles before they are converted: nothing, or joined where
 // their bounding box costs no more (what the SDL display does).
-enum class Merge { None, Coalesce };
+// How the dirty rectangles are merged before they are converted: not at all, coalesced, or as
+// the SDL display does (a streaming converter's rectangles widened to whole lines and made
+// disjoint, any other's coalesced).
+enum class Merge { None, Coalesce, AsDisplay };
 
 // Where the converted pixels are read: the 8-bit screen the union rectangles were copied to,
 // or the surface itself, shown directly (WinGShowDirect, what the saver does): its blits only
@@ -505,6 +509,7 @@ struct PresentedScene {
   std::vector<RECT> dirty;
   std::vector<RECT> parts;  // one sprite's changed bands
   CoalesceScratch coalesceScratch;  // kept from step to step, as the displays keep theirs
+  DisjointCoverScratch coverScratch;
   std::vector<std::uint32_t> target = std::vector<std::uint32_t>(1024u * 768u);
   Palette256 palette{};
   PixelTable table{};
@@ -593,14 +598,20 @@ struct PresentedScene {
     }
     TheScreen().TakeDirty(dirty);
     const Clock::time_point blitted = Clock::now();
-    if (how.merge == Merge::Coalesce) CoalesceRects(dirty, coalesceScratch);
+    const bool widened = how.merge == Merge::AsDisplay && conversion == Conversion::Converter && converter->Streams();
+    if (widened) {
+      for (RECT& r : dirty) r = ConvertedArea(r, conversion);
+      CoverDisjointly(dirty, coverScratch);
+    } else if (how.merge != Merge::None) {
+      CoalesceRects(dirty, coalesceScratch);
+    }
     const Clock::time_point merged = Clock::now();
     spent.compose += seconds(start, composed);
     spent.blit += seconds(composed, blitted);
     spent.merge += seconds(blitted, merged);
     auto* pixels = reinterpret_cast<std::uint8_t*>(target.data());
     for (const RECT& marked : dirty) {
-      const RECT r = ConvertedArea(marked, conversion);
+      const RECT r = widened ? marked : ConvertedArea(marked, conversion);
       converted += static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
       if (conversion == Conversion::None) continue;
       if (conversion == Conversion::Plain) {
@@ -818,7 +829,7 @@ void NoteStep(const PresentedScene& presented, MemoryFootprint& footprint) {
 // through, taken by the chosen presented step. It points into the scene's memory.
 MemoryFootprint NoteCycle(PresentedScene& presented) {
   presented.converter.emplace(presented.table, RowConverter::Best());
-  const Presenting how{Conversion::Converter, Merge::Coalesce, &RowConverter::Best(), Source::Surface, true};
+  const Presenting how{Conversion::Converter, Merge::AsDisplay, &RowConverter::Best(), Source::Surface, true};
   MemoryFootprint footprint;
   for (int k = 0; k < Scene::kCycle; ++k) {
     presented.Step(FastLoops(), how);
@@ -943,24 +954,24 @@ void RegisterFrameSteps() {
   std::vector<Form> forms = {
       {"transparent_opaque_plain", kPlainLoops, {Conversion::Plain, Merge::None, nullptr}},
       {"transparent_opaque_fast", FastLoops(),
-       {Conversion::Converter, Merge::Coalesce, &RowConverter::Best(), kDirect, true}},
+       {Conversion::Converter, Merge::AsDisplay, &RowConverter::Best(), kDirect, true}},
       {"transparent_opaque_fast_untold", FastLoops(),
-       {Conversion::Converter, Merge::Coalesce, &RowConverter::Best(), kDirect}},
-      {"transparent_opaque_fast_copying", FastLoops(), {Conversion::Converter, Merge::Coalesce, &RowConverter::Best()}},
+       {Conversion::Converter, Merge::AsDisplay, &RowConverter::Best(), kDirect}},
+      {"transparent_opaque_fast_copying", FastLoops(), {Conversion::Converter, Merge::AsDisplay, &RowConverter::Best()}},
       {"transparent_opaque_fast_overlapping", FastLoops(),
        {Conversion::Converter, Merge::None, &RowConverter::Best(), kDirect}},
       {"transparent_opaque_fast_table", FastLoops(), {Conversion::Table, Merge::Coalesce, nullptr, kDirect}},
       {"transparent_opaque_fast_pairs", FastLoops(), {Conversion::Pairs, Merge::Coalesce, nullptr, kDirect}},
       {"transparent_opaque_fast_rows_only", StepLoops{&FastRowLoops(), nullptr},
-       {Conversion::Converter, Merge::Coalesce, &RowConverter::Best(), kDirect}},
+       {Conversion::Converter, Merge::AsDisplay, &RowConverter::Best(), kDirect}},
   };
   for (const RowConverter::Variant& v : RowConverter::Variants())
     if (v.supported() && &v != &RowConverter::Best())
       forms.push_back(
-          {std::string("transparent_opaque_fast_") + v.name, FastLoops(), {Conversion::Converter, Merge::Coalesce, &v, kDirect, true}});
+          {std::string("transparent_opaque_fast_") + v.name, FastLoops(), {Conversion::Converter, Merge::AsDisplay, &v, kDirect, true}});
   for (const ClassForm& c : RunnableClasses())
     forms.push_back(
-        {"transparent_opaque_class_" + c.name, c.loops, {Conversion::Converter, Merge::Coalesce, c.converter, kDirect, true}});
+        {"transparent_opaque_class_" + c.name, c.loops, {Conversion::Converter, Merge::AsDisplay, c.converter, kDirect, true}});
   for (bool cold : {true, false})
     for (const RowConverter::Variant& v : RowConverter::Variants())
       if (v.supported())

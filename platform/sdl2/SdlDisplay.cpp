@@ -279,7 +279,6 @@ void SdlDisplay::Exposed(Uint32 windowId) {
 
 void SdlDisplay::Present(PaletteScreen& screen) {
   screen.TakeDirty(m_dirty);
-  CoalesceRects(m_dirty, m_coalesceScratch);
   m_lastScreen = &screen;
   if (!m_tableValid || !(screen.HardwarePalette() == m_palette)) {
     m_palette = screen.HardwarePalette();
@@ -360,13 +359,21 @@ void SdlDisplay::DrawInto(Shown& shown, const PaletteScreen& screen, std::span<c
     const int pitch = shared ? shared->Pitch() : surface->pitch;
     const int targetWidth = shared ? shared->Width() : surface->w;
     const int targetHeight = shared ? shared->Height() : surface->h;
-    // A streaming converter is given whole lines of the window's pixels to write.
-    const bool wholeLines = direct && m_scale == 1 && m_converter.Streams();
+    // A streaming converter is given whole lines of the window's pixels to write. Widened, the
+    // areas of sprites that meet overlap by whole lines, so they are made disjoint: each line
+    // is then converted and streamed once. A converter that writes through the cache gets them
+    // coalesced instead, which costs less than making them disjoint and leaves little more to
+    // convert twice.
+    if (direct && m_scale == 1 && m_converter.Streams()) {
+      for (RECT& a : areas) a = WidenToTargetLines(a, shown.rect, shown.rect.left, pixels, pitch);
+      CoverDisjointly(areas, m_coverScratch);
+    } else {
+      CoalesceRects(areas, m_coalesceScratch);
+    }
     for (const RECT& a : areas) {
       RECT done;
       if (direct) {
-        const RECT area = wholeLines ? WidenToTargetLines(a, shown.rect, shown.rect.left, pixels, pitch) : a;
-        done = ConvertArea(screen, area, m_converter, shown.rect.left, shown.rect.top, m_scale, pixels, pitch,
+        done = ConvertArea(screen, a, m_converter, shown.rect.left, shown.rect.top, m_scale, pixels, pitch,
                            targetWidth, targetHeight, false);
       } else {
         const int w = (a.right - a.left) * m_scale;

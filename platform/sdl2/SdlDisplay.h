@@ -18,6 +18,7 @@
 
 #include "platform/Backend.h"
 #include "platform/CoalesceRects.h"
+#include "platform/DisjointCover.h"
 #include "platform/Screen.h"
 #include "platform/sdl2/PaletteConversion.h"
 #include "platform/sdl2/SharedWindowPixels.h"
@@ -105,11 +106,13 @@ class SdlDisplay {
   bool m_tableValid = false;
   std::vector<std::uint32_t> m_staging;
   // Kept between presents, so that a frame's present allocates nothing. The dirty rectangles
-  // overlap (each sprite's old and new place); those whose bounding box costs no more are joined.
-  // Cutting them into disjoint pieces instead converts fewer pixels but, measured in a whole
-  // frame, costs more than it saves: the pieces are narrow and many.
+  // overlap where sprites meet. For a converter through the cache, those whose bounding box
+  // costs no more are joined: made disjoint instead, they would convert a twentieth fewer
+  // pixels, which in a whole cold frame saves less than the cutting costs. Widened to whole
+  // lines for a streaming converter they overlap by twice as much, and are made disjoint.
   std::vector<RECT> m_dirty;
   CoalesceScratch m_coalesceScratch;
+  DisjointCoverScratch m_coverScratch;
   std::vector<RECT> m_areas;
   std::vector<SDL_Rect> m_updated;
   const PaletteScreen* m_lastScreen = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/CoalesceRects.h"
+#include "platform/DisjointCover.h"
 #include "platform/Gdi.h"
 #include "platform/Screen.h"
 #include "platform/WinG.h"
@@ -104,6 +105,28 @@ TEST(CoalesceRectsTest, JoiningAllocatesNothing) {
   }
   EXPECT_EQ(counter.Count(), 0);
   EXPECT_LT(after, before);
+}
+
+TEST(DisjointCoverTest, CoveringAllocatesNothing) {
+  std::mt19937 random(6);
+  std::vector<std::vector<RECT>> frames;
+  for (int i = 0; i < 50; ++i) frames.push_back(FrameRects(random));
+  // Room first for more than a frame's worth: every column and band of the frames, and as many
+  // rectangles out as a frame can give.
+  std::vector<RECT> rects;
+  rects.reserve(4096);
+  for (int i = 0; i < 1024; ++i) rects.push_back(Rect(i % 8 == 0 ? -60 : 1200, i - 100, 1250, i - 99));
+  DisjointCoverScratch scratch;
+  CoverDisjointly(rects, scratch);
+  AllocationCounter counter;
+  std::size_t covered = 0;
+  for (const auto& frame : frames) {
+    rects.assign(frame.begin(), frame.end());
+    CoverDisjointly(rects, scratch);
+    covered += rects.size();
+  }
+  EXPECT_EQ(counter.Count(), 0);
+  EXPECT_GT(covered, 50u * 100);
 }
 
 class FullScreenWindow : public FakeWindowGeometry {
