@@ -7,20 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/RectTestSupport.h"
+
 namespace {
 
-RECT Rect(int l, int t, int r, int b) {
-  return RECT{static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
-              static_cast<std::int16_t>(b)};
-}
-
-std::string Show(const std::vector<RECT>& rects) {
-  std::string s;
-  for (const RECT& r : rects)
-    s += "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + "}";
-  return s;
-}
+using rect_test::Rect;
+using rect_test::Show;
+using rect_test::Sorted;
 
 long long TotalArea(const std::vector<RECT>& rects) {
   long long sum = 0;
@@ -31,13 +24,6 @@ long long TotalArea(const std::vector<RECT>& rects) {
 bool Covered(const std::vector<RECT>& rects, int x, int y) {
   return std::any_of(rects.begin(), rects.end(),
                      [&](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
-}
-
-std::vector<RECT> Sorted(std::vector<RECT> rects) {
-  std::sort(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) {
-    return std::tie(a.top, a.left, a.bottom, a.right) < std::tie(b.top, b.left, b.bottom, b.right);
-  });
-  return rects;
 }
 
 struct Case {

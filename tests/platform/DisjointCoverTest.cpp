@@ -5,30 +5,15 @@
 #include <algorithm>
 #include <random>
 #include <string>
-#include <tuple>
 #include <vector>
+
+#include "tests/platform/RectTestSupport.h"
 
 namespace {
 
-RECT Rect(int l, int t, int r, int b) {
-  return RECT{static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
-              static_cast<std::int16_t>(b)};
-}
-
-std::string Show(const std::vector<RECT>& rects) {
-  std::string s;
-  for (const RECT& r : rects)
-    s += "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + "}";
-  return s;
-}
-
-std::vector<RECT> Sorted(std::vector<RECT> rects) {
-  std::sort(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) {
-    return std::tie(a.top, a.left, a.bottom, a.right) < std::tie(b.top, b.left, b.bottom, b.right);
-  });
-  return rects;
-}
+using rect_test::Rect;
+using rect_test::Show;
+using rect_test::Sorted;
 
 // How many times each pixel of a window onto the plane is covered.
 struct Coverage {

@@ -13,16 +13,14 @@
 #include "platform/WinG.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tests/platform/FakeWindowGeometry.h"
+#include "tests/platform/RectTestSupport.h"
 #include "tests/support/AllocationHooks.h"
 
 namespace {
 
-using AllocationCounter = allocation_hooks::Counter;
+using rect_test::Rect;
 
-RECT Rect(int l, int t, int r, int b) {
-  return RECT{static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
-              static_cast<std::int16_t>(b)};
-}
+using AllocationCounter = allocation_hooks::Counter;
 
 TEST(TakeDirtyTest, HandsOverWhatWasMarkedAndDropsWhatTheCallerHeld) {
   PaletteScreen screen(64, 48);

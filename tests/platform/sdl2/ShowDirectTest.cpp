@@ -17,8 +17,11 @@
 #include "platform/WinG.h"
 #include "platform/sdl2/PaletteConversion.h"
 #include "tests/platform/FakeWindowGeometry.h"
+#include "tests/platform/RectTestSupport.h"
 
 namespace {
+
+using rect_test::Rect;
 
 constexpr int kScreenW = 64;
 constexpr int kScreenH = 48;
@@ -40,11 +43,6 @@ struct Trace {
   // One entry per read of the screen's pixels.
   std::vector<std::vector<std::uint8_t>> reads;
 };
-
-RECT Rect(int l, int t, int r, int b) {
-  return RECT{static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
-              static_cast<std::int16_t>(b)};
-}
 
 Trace RunScript(const Layout& layout, bool direct, unsigned seed) {
   InstallScreen(kScreenW, kScreenH);
