@@ -474,8 +474,6 @@ class FullScreenWindow : public WindowGeometry {
 // None converts nothing: the step's dirty rectangles are only gathered.
 enum class Conversion { Plain, Table, Pairs, Converter, None };
 
-// What is done to the marked rectangles before they are converted: nothing, or joined where
-// their bounding box costs no more (what the SDL display does).
 // How the dirty rectangles are merged before they are converted: not at all, coalesced, or as
 // the SDL display does (a streaming converter's rectangles widened to whole lines and made
 // disjoint, any other's coalesced).
