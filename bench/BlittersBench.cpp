@@ -783,19 +783,15 @@ void NoteStep(const PresentedScene& presented, MemoryFootprint& footprint) {
     return IntersectRects(MakeRect(x, y, x + w, y + h), RECT{0, 0, 1024, 768});
   };
   const auto surfaceRow = [&](int y) { return scene.surfaceBits + static_cast<std::size_t>(y) * 1024; };
-  for (const Scene::Sprite& s : scene.sprites) {
-    const RECT e = clipped(s.px, s.py, s.pw, s.ph);
-    for (int y = e.top; y < e.bottom;) {
-      // The kept rows repeat: one area up to the end of the period.
-      const int rows = std::min<int>(e.bottom - y, kSkyPeriod - y % kSkyPeriod);
-      for (int x = e.left; x < e.right;) {
-        const auto run = static_cast<int>(std::min<std::int64_t>(e.right - x, scene.snapshotRows.RunFrom(x)));
-        footprint.Read(scene.snapshotRows.At(x, y), scene.snapshotRows.RowBytes(), run, rows);
-        x += run;
-      }
-      y += rows;
-    }
-    footprint.Write(surfaceRow(e.top) + e.left, 1024, e.right - e.left, e.bottom - e.top);
+  // The erases as the step plans them: blocks of the kept rows, each copied to the surface.
+  std::vector<RowsCopy> erases;
+  for (const Scene::Sprite& s : scene.sprites)
+    PlanDibRect(scene.surfaceHeader, scene.surfaceBits, static_cast<std::int16_t>(s.px), static_cast<std::int16_t>(s.py),
+                scene.snapshotRows, static_cast<std::int16_t>(s.px), static_cast<std::int16_t>(s.py),
+                static_cast<std::int16_t>(s.pw), static_cast<std::int16_t>(s.ph), erases);
+  for (const RowsCopy& e : erases) {
+    footprint.Read(e.src, e.srcStep, e.width, e.height);
+    footprint.Write(e.dst, e.dstStep, e.width, e.height);
   }
   for (const Scene::Sprite& s : scene.sprites) {
     const OpaqueSpans& index = s.animation->index[static_cast<std::size_t>(s.frame)];

@@ -5,14 +5,14 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/FloorDiv.h"
+
 namespace {
 
 using Piece = DisjointCoverScratch::Piece;
 using Active = DisjointCoverScratch::Active;
 
 static_assert(kDisjointBandRows == 32, "a band's rows are the bits of one 32-bit mask");
-
-int FloorDiv32(int v) { return v >= 0 ? v / 32 : -((31 - v) / 32); }
 
 // Bits [from, to) of a band's rows, 0 <= from < to <= 32.
 std::uint32_t RowBits(int from, int to) {
@@ -178,7 +178,7 @@ void CoverDisjointly(std::vector<RECT>& rects, DisjointCoverScratch& scratch) {
     lowLeft = std::min<int>(lowLeft, r.left);
     highLeft = std::max<int>(highLeft, r.left);
     for (int y = r.top; y < r.bottom;) {
-      const int band = FloorDiv32(y - phase);
+      const int band = FloorDiv(y - phase, 32);
       const int bandTop = band * 32 + phase;
       const int end = std::min<int>(r.bottom, bandTop + 32);
       pieces.push_back(Piece{r.left, r.right, band, RowBits(y - bandTop, end - bandTop)});

@@ -8,11 +8,10 @@
 #include <optional>
 
 #include "platform/CoalesceRects.h"
+#include "platform/FloorDiv.h"
 #include "platform/sdl2/WindowManager.h"
 
 namespace {
-
-int FloorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
 
 std::int16_t Clamp16(int v) {
   return static_cast<std::int16_t>(

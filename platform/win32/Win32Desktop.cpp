@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/FloorDiv.h"
 #include "platform/sdl2/DisplayScale.h"  // the same whole-number scale as on Linux; plain C++
 
 namespace win32 {
@@ -66,8 +67,6 @@ std::optional<std::uint8_t> To1252(wchar_t unit) {
   }
   return static_cast<std::uint8_t>(out);
 }
-
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 NativeRect Intersect(const NativeRect& a, const NativeRect& b) {
   return NativeRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
