@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/CoalesceRects.h"
@@ -84,47 +85,52 @@ TEST(TakeDirtyTest, SteadyStateAllocatesNothing) {
   EXPECT_GT(taken, 50u * 100);
 }
 
-TEST(CoalesceRectsTest, JoiningAllocatesNothing) {
-  std::mt19937 random(4);
+// Fifty frames of rectangles merged one after another by merge(rects, scratch), after one
+// merge of `warmUp` has grown the scratch and the list to more than a frame's worth: the
+// allocations the frames made, and how many rectangles went in and came out.
+struct Merged {
+  long allocations;
+  std::size_t in, out;
+};
+template <typename Scratch, typename Merge>
+Merged MergeFrames(std::uint32_t seed, std::vector<RECT> warmUp, Merge merge) {
+  std::mt19937 random(seed);
   std::vector<std::vector<RECT>> frames;
   for (int i = 0; i < 50; ++i) frames.push_back(FrameRects(random));
-  std::vector<RECT> rects;
-  rects.reserve(1024);
-  for (int i = 0; i < 1024; ++i) rects.push_back(Rect(0, i - 100, 1, i - 99));
-  CoalesceScratch scratch;
-  CoalesceRects(rects, scratch);  // the scratch grows to more than a frame's worth, over more rows
+  std::vector<RECT> rects = std::move(warmUp);
+  Scratch scratch;
+  merge(rects, scratch);
   AllocationCounter counter;
-  std::size_t before = 0, after = 0;
+  Merged merged{0, 0, 0};
   for (const auto& frame : frames) {
     rects.assign(frame.begin(), frame.end());
-    before += rects.size();
-    CoalesceRects(rects, scratch);
-    after += rects.size();
+    merged.in += rects.size();
+    merge(rects, scratch);
+    merged.out += rects.size();
   }
-  EXPECT_EQ(counter.Count(), 0);
-  EXPECT_LT(after, before);
+  merged.allocations = counter.Count();
+  return merged;
+}
+
+TEST(CoalesceRectsTest, JoiningAllocatesNothing) {
+  // More rectangles than a frame's, over more rows.
+  std::vector<RECT> warmUp;
+  for (int i = 0; i < 1024; ++i) warmUp.push_back(Rect(0, i - 100, 1, i - 99));
+  const Merged merged = MergeFrames<CoalesceScratch>(
+      4, std::move(warmUp), [](std::vector<RECT>& rects, CoalesceScratch& scratch) { CoalesceRects(rects, scratch); });
+  EXPECT_EQ(merged.allocations, 0);
+  EXPECT_LT(merged.out, merged.in);
 }
 
 TEST(DisjointCoverTest, CoveringAllocatesNothing) {
-  std::mt19937 random(6);
-  std::vector<std::vector<RECT>> frames;
-  for (int i = 0; i < 50; ++i) frames.push_back(FrameRects(random));
-  // Room first for more than a frame's worth: every column and band of the frames, and as many
-  // rectangles out as a frame can give.
-  std::vector<RECT> rects;
-  rects.reserve(4096);
-  for (int i = 0; i < 1024; ++i) rects.push_back(Rect(i % 8 == 0 ? -60 : 1200, i - 100, 1250, i - 99));
-  DisjointCoverScratch scratch;
-  CoverDisjointly(rects, scratch);
-  AllocationCounter counter;
-  std::size_t covered = 0;
-  for (const auto& frame : frames) {
-    rects.assign(frame.begin(), frame.end());
-    CoverDisjointly(rects, scratch);
-    covered += rects.size();
-  }
-  EXPECT_EQ(counter.Count(), 0);
-  EXPECT_GT(covered, 50u * 100);
+  // Every column and band of the frames, and room for as many rectangles out as a frame can give.
+  std::vector<RECT> warmUp;
+  warmUp.reserve(4096);
+  for (int i = 0; i < 1024; ++i) warmUp.push_back(Rect(i % 8 == 0 ? -60 : 1200, i - 100, 1250, i - 99));
+  const Merged merged = MergeFrames<DisjointCoverScratch>(
+      6, std::move(warmUp), [](std::vector<RECT>& rects, DisjointCoverScratch& scratch) { CoverDisjointly(rects, scratch); });
+  EXPECT_EQ(merged.allocations, 0);
+  EXPECT_GT(merged.out, 50u * 100);
 }
 
 class FullScreenWindow : public FakeWindowGeometry {
